@@ -1,0 +1,97 @@
+#pragma once
+// A promise: pending, then fulfilled once with one value (a std::any, empty for none) or
+// rejected once with one error (possibly none). Consumers register callbacks that are delivered
+// as tasks on the queue they name (by default the queue they registered from); each registration
+// returns a handle whose `cancel` withdraws it. When a withdrawal leaves a pending promise without
+// done or finally callbacks, the promise cancels itself.
+//
+// State and callback lists live on the promise's private serial queue: registering, settling and
+// withdrawing only submit a task there and return, so nothing blocks and no callback ever runs
+// inside the call that registered it. Any thread.
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Classes/NQVPromise/NQVPromiseCancelable.hpp"
+#include "Platform/Dispatch/DispatchQueue.hpp"
+#include "Platform/Foundation/Error.hpp"
+
+namespace nqv {
+
+class NQVPromiseProvider;
+using NQVPromiseProviderPtr = std::shared_ptr<NQVPromiseProvider>;
+
+// The current queue of the calling code: the default delivery queue of short forms.
+platform::DispatchQueuePtr nqv_getCurrentQueue();
+
+class NQVPromise : public NQVPromiseCancelable {
+public:
+    using DoneBlock = std::function<void(const std::any&)>;
+    using FailBlock = std::function<void(const platform::ErrorPtr&)>;
+    using FinallyBlock = std::function<void()>;
+    // A step returns a value, an ErrorPtr (rejects) or a promise (followed); empty for none.
+    using StepBlock = std::function<std::any(const std::any&)>;
+    using FailStepBlock = std::function<std::any(const platform::ErrorPtr&)>;
+
+    enum State : std::int64_t { Pending = 0, Fulfilled = 1, Rejected = 2 };
+
+    ~NQVPromise() override;
+
+    // The registration primitive; any callback may be empty, the queue is required.
+    NQVPromiseCancelablePtr done(DoneBlock done, DoneBlock observer, FailBlock fail, FinallyBlock finally,
+                                 platform::DispatchQueuePtr queue);
+    NQVPromiseCancelablePtr done(DoneBlock done);
+    NQVPromiseCancelablePtr observe(DoneBlock observer);
+    NQVPromiseCancelablePtr observe(DoneBlock observer, FailBlock fail);
+    NQVPromiseCancelablePtr done(DoneBlock done, platform::DispatchQueuePtr queue);
+    NQVPromiseCancelablePtr done(DoneBlock done, FailBlock fail);
+    NQVPromiseCancelablePtr done(DoneBlock done, FailBlock fail, platform::DispatchQueuePtr queue);
+    NQVPromiseCancelablePtr done(DoneBlock done, FinallyBlock finally);
+    NQVPromiseCancelablePtr fail(FailBlock fail);
+    NQVPromiseCancelablePtr fail(FailBlock fail, platform::DispatchQueuePtr queue);
+    NQVPromiseCancelablePtr finally(FinallyBlock finally);
+    NQVPromiseCancelablePtr finally(FinallyBlock finally, platform::DispatchQueuePtr queue);
+
+    NQVPromiseProviderPtr then(StepBlock step, FailStepBlock failStep, platform::DispatchQueuePtr queue);
+    NQVPromiseProviderPtr then(StepBlock step, FailStepBlock failStep);
+    NQVPromiseProviderPtr then(StepBlock step, platform::DispatchQueuePtr queue);
+    NQVPromiseProviderPtr then(StepBlock step);
+
+    // One promise of the members' values in input order (empty std::any for a member fulfilled
+    // with none), or rejected with the first member error. An empty list fulfils at once.
+    static NQVPromiseProviderPtr join(const std::vector<std::shared_ptr<NQVPromise>>& promises);
+
+    // Read from any thread; may lag behind a settlement that was just requested.
+    std::int64_t promiseState() const { return state_.load(std::memory_order_acquire); }
+    const platform::DispatchQueuePtr& queue() const { return queue_; }
+
+protected:
+    NQVPromise();
+
+    struct Wrapper;
+    using WrapperPtr = std::shared_ptr<Wrapper>;
+
+    // Settlement tasks, submitted to the private queue.
+    void submitFulfil(std::any value);
+    void submitReject(platform::ErrorPtr error);
+
+private:
+    void registerWrappers(WrapperPtr done, WrapperPtr observer, WrapperPtr fail, WrapperPtr finally);
+    void withdraw(const WrapperPtr& done, const WrapperPtr& observer, const WrapperPtr& fail,
+                  const WrapperPtr& finally);
+    std::shared_ptr<NQVPromise> self();
+
+    platform::DispatchQueuePtr queue_;
+    std::atomic<std::int64_t> state_{Pending};
+    // Touched only on queue_.
+    std::vector<WrapperPtr> doneBlocks_, observerBlocks_, failBlocks_, finallyBlocks_;
+    std::any value_;
+    platform::ErrorPtr error_;
+};
+
+using NQVPromisePtr = std::shared_ptr<NQVPromise>;
+
+}  // namespace nqv
