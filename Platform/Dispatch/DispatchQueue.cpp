@@ -33,8 +33,10 @@ public:
         {
             std::lock_guard lock(mutex_);
             jobs_[static_cast<size_t>(priority)].push_back(std::move(job));
+            queued_.fetch_add(1, std::memory_order_release);
         }
-        wake_.notify_one();
+        // Spinning workers pick the job up by themselves; wake a sleeper only if there is one.
+        if (spinners_.load() == 0 && sleepers_.load() > 0) wake_.notify_one();
     }
 
     long outstanding() const { return outstanding_.load(); }
@@ -52,18 +54,7 @@ private:
 
     void work() {
         for (;;) {
-            Task job;
-            {
-                std::unique_lock lock(mutex_);
-                wake_.wait(lock, [&] { return hasJob(); });
-                for (auto& list : jobs_) {
-                    if (!list.empty()) {
-                        job = std::move(list.front());
-                        list.pop_front();
-                        break;
-                    }
-                }
-            }
+            Task job = take();
             job();
             job = nullptr;  // release captures before the pool counts the job as finished
             {
@@ -71,6 +62,40 @@ private:
                 outstanding_.fetch_sub(1);
             }
             idle_.notify_all();
+        }
+    }
+
+    // Takes the next job, spinning a little before sleeping: hand-offs between queues are
+    // frequent and short, and waking a sleeping thread costs far more than the spin.
+    Task take() {
+        ++spinners_;
+        for (int spin = 0;; ++spin) {
+            if (queued_.load(std::memory_order_acquire) > 0 || spin >= kSpins) {
+                std::unique_lock lock(mutex_);
+                if (spin >= kSpins && !hasJob()) {
+                    ++sleepers_;
+                    --spinners_;
+                    wake_.wait(lock, [&] { return hasJob(); });
+                    ++spinners_;
+                    --sleepers_;
+                }
+                if (hasJob()) {
+                    for (auto& list : jobs_) {
+                        if (!list.empty()) {
+                            Task job = std::move(list.front());
+                            list.pop_front();
+                            queued_.fetch_sub(1, std::memory_order_relaxed);
+                            --spinners_;
+                            // Others may be queued behind it with every spinner now busy.
+                            if (queued_.load() > 0 && spinners_.load() == 0 && sleepers_.load() > 0) wake_.notify_one();
+                            return job;
+                        }
+                    }
+                }
+                spin = 0;
+                continue;
+            }
+            __builtin_ia32_pause();
         }
     }
 
@@ -83,6 +108,10 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::array<std::deque<Task>, 4> jobs_;
+    static constexpr int kSpins = 4000;
+    std::atomic<long> queued_{0};
+    std::atomic<int> sleepers_{0};
+    std::atomic<int> spinners_{0};
     std::atomic<long> outstanding_{0};
     std::mutex idleMutex_;
     std::condition_variable idle_;
