@@ -265,10 +265,15 @@ NQVPromiseProviderPtr NQVPromise::join(const std::vector<NQVPromisePtr>& promise
         for (auto& handle : handles) queue->async([handle] { handle->cancel(); });
     });
     const size_t count = promises.size();
-    // Each member's list entry holds the joined promise until that member settles.
+    // The joined promise's cancellation work owns the state until it settles; member callbacks
+    // hold it weakly (the state holds their handles, so a strong hold would be a cycle). Each
+    // member's list entry holds the joined promise until that member settles.
+    std::weak_ptr<JoinState> weakState = state;
     for (size_t i = 0; i < count; ++i) {
         auto handle = promises[i]->done(
-            [state, joined, i, count](const std::any& value) {
+            [weakState, joined, i, count](const std::any& value) {
+                auto state = weakState.lock();
+                if (!state) return;  // already settled
                 if (value.has_value()) state->results[i] = value;
                 if (++state->fulfilled == count) joined->fulfillWith(state->results);
             },
