@@ -1,0 +1,56 @@
+#pragma once
+// Keeps the device-registration token across runs, so that a viewer who signed in once is signed
+// in again at the next start, and writes the date-time text of the token's expiry. The token is a
+// credential: its token, user key, authentication data and expiry live in the secure store
+// (service and access group "com.nqv"), never in the plain user defaults and never in the log; the
+// provider code stays in the user defaults under "affiliateName". Class operations only, no state
+// of their own; any thread (a save and a delete running together can interleave key by key).
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nqv {
+
+inline constexpr const char* kTokenToken = "DevRegToken";
+inline constexpr const char* kTokenUserTkey = "DevRegUTkey";
+inline constexpr const char* kTokenAuthDataElement = "DevRegAuthDataElement";
+inline constexpr const char* kTokenExpirationTime = "DevRegExpTime";
+inline constexpr const char* kTokenAffiliateName = "affiliateName";
+
+// The five stored fields of a device-registration token record.
+struct DeviceRegistrationToken {
+    std::optional<std::string> token;
+    std::optional<std::string> userTkey;
+    std::optional<std::string> authnDataElement;
+    std::optional<std::chrono::system_clock::time_point> expirationTime;
+    std::optional<std::string> affiliateCode;
+
+    friend bool operator==(const DeviceRegistrationToken&, const DeviceRegistrationToken&) = default;
+};
+
+class QXSessionUtils {
+public:
+    using Date = std::chrono::system_clock::time_point;
+
+    QXSessionUtils() = delete;
+
+    // Writes the five fields (an absent field removes its entry) and saves the user defaults at once.
+    static void saveDeviceRegistrationToken(const DeviceRegistrationToken& token);
+    // The stored token, or absent when no "DevRegToken" is stored; missing entries stay absent.
+    static std::optional<DeviceRegistrationToken> loadRegisterDeviceToken();
+    // Removes the five entries and saves the user defaults at once.
+    static void deleteDeviceRegistrationToken();
+
+    // "yyyy-MM-ddTHH:mm:ssZ" in UTC, Gregorian calendar and ASCII digits (POSIX), whatever the
+    // device's locale and time zone; fractions of a second are dropped.
+    static std::string stringForDate(Date date);
+    // The date of such a text; absent for any other form (fractions, offsets, out-of-range fields).
+    static std::optional<Date> dateForString(std::string_view text);
+
+    // The region's service code (forwarded from the configuration).
+    static std::string serviceCode();
+};
+
+}  // namespace nqv

@@ -1,0 +1,46 @@
+#pragma once
+// Property lists (XML or binary, read with libplist) as nlohmann::json values, and back to XML.
+// Strings, booleans, integers, reals, arrays and dictionaries map to their JSON kinds; binary data
+// becomes a JSON binary value; a date becomes a one-key object {"$date": seconds since 1970}
+// (made and read with `dateValue` / `makeDate`). Stateless; any thread.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class PropertyList {
+public:
+    using Date = std::chrono::system_clock::time_point;
+
+    // The key of the one-key object that stands for a property-list date.
+    static constexpr const char* kDateKey = "$date";
+
+    // The value of an XML or binary property list; absent when the bytes are not one.
+    static std::optional<nlohmann::json> fromData(std::string_view bytes);
+    // The property list stored in a file; absent when it is missing or unreadable.
+    static std::optional<nlohmann::json> readFile(const std::filesystem::path& file);
+
+    // XML text of a value. Nulls cannot be stored in a property list: null entries of arrays and
+    // dictionaries are left out, and a null root gives an empty dictionary.
+    static std::string toXML(const nlohmann::json& value);
+    // Writes the XML form atomically (a temporary file beside it, then a rename) with the given
+    // permissions. False when it could not be written; an existing file is then left as it was.
+    static bool writeFile(const std::filesystem::path& file, const nlohmann::json& value,
+                          std::filesystem::perms permissions = std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write);
+
+    static nlohmann::json makeDate(Date date);
+    static bool isDate(const nlohmann::json& value);
+    static std::optional<Date> dateValue(const nlohmann::json& value);
+};
+
+// Writes bytes to a file atomically with the given permissions (shared by the file-backed stores).
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::filesystem::perms permissions);
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include "Platform/Foundation/UserDefaults.hpp"
+
+#include <system_error>
+
+#include "Platform/Foundation/Bundle.hpp"
+#include "Platform/Foundation/FileLocations.hpp"
+#include "Platform/Foundation/PropertyList.hpp"
+#include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Foundation/TextValues.hpp"
+
+namespace platform {
+namespace {
+
+std::filesystem::path standardFile() {
+    return configurationDirectory() / (Bundle::main().bundleIdentifier() + ".plist");
+}
+
+constexpr auto kFilePermissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults store(standardFile());
+    return store;
+}
+
+void UserDefaults::resetStandardForTesting() {
+    auto& store = standard();
+    std::lock_guard lock(store.mutex_);
+    store.file_ = standardFile();
+    store.load();
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+    std::lock_guard lock(mutex_);
+    load();
+}
+
+UserDefaults::~UserDefaults() {
+    std::lock_guard lock(mutex_);
+    if (isDirty_) write(false);
+}
+
+void UserDefaults::load() {
+    values_ = nlohmann::json::object();
+    isDirty_ = false;
+    std::error_code error;
+    if (!std::filesystem::exists(file_, error)) return;
+    auto contents = PropertyList::readFile(file_);
+    if (contents && contents->is_object()) {
+        values_ = std::move(*contents);
+    } else {
+        logFormat(LogLevel::Warning, "User defaults file {} is unreadable; starting with no settings", file_.string());
+    }
+}
+
+bool UserDefaults::write(bool mayCreateDirectory) {
+    std::error_code error;
+    if (mayCreateDirectory) {
+        std::filesystem::create_directories(file_.parent_path(), error);
+    } else if (!std::filesystem::is_directory(file_.parent_path(), error)) {
+        return false;  // the home went away before exit (a test's temporary home): nothing to keep
+    }
+    if (!PropertyList::writeFile(file_, values_, kFilePermissions)) {
+        logFormat(LogLevel::Error, "Could not write the user defaults file {}", file_.string());
+        return false;
+    }
+    isDirty_ = false;
+    return true;
+}
+
+std::optional<nlohmann::json> UserDefaults::objectForKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto found = values_.find(key);
+    if (found == values_.end()) return std::nullopt;
+    return *found;
+}
+
+std::optional<std::string> UserDefaults::stringForKey(const std::string& key) const {
+    auto value = objectForKey(key);
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+bool UserDefaults::boolForKey(const std::string& key) const {
+    auto value = objectForKey(key);
+    return value && jsonBoolValue(*value);
+}
+
+std::int64_t UserDefaults::integerForKey(const std::string& key) const {
+    auto value = objectForKey(key);
+    if (!value) return 0;
+    if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
+    if (value->is_number_integer()) return value->get<std::int64_t>();
+    if (value->is_number_unsigned()) return static_cast<std::int64_t>(value->get<std::uint64_t>());
+    if (value->is_number_float()) {
+        double number = value->get<double>();
+        if (!(number > -9.2e18 && number < 9.2e18)) return 0;
+        return static_cast<std::int64_t>(number);
+    }
+    if (value->is_string()) return textIntegerValue(value->get_ref<const std::string&>());
+    return 0;
+}
+
+std::optional<UserDefaults::Date> UserDefaults::dateForKey(const std::string& key) const {
+    auto value = objectForKey(key);
+    if (!value) return std::nullopt;
+    return PropertyList::dateValue(*value);
+}
+
+void UserDefaults::setObject(const std::string& key, nlohmann::json value) {
+    if (value.is_null()) {
+        removeObjectForKey(key);
+        return;
+    }
+    std::lock_guard lock(mutex_);
+    values_[key] = std::move(value);
+    isDirty_ = true;
+}
+
+void UserDefaults::setDate(const std::string& key, Date value) { setObject(key, PropertyList::makeDate(value)); }
+
+void UserDefaults::removeObjectForKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) > 0) isDirty_ = true;
+}
+
+nlohmann::json UserDefaults::dictionaryRepresentation() const {
+    std::lock_guard lock(mutex_);
+    return values_;
+}
+
+bool UserDefaults::synchronize() {
+    std::lock_guard lock(mutex_);
+    if (!isDirty_) return true;
+    return write(true);
+}
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+// UserDefaults: a property-list file of settings, safe from any thread, written on synchronize and
+// when the store goes away.
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+#include "Platform/Foundation/FileLocations.hpp"
+#include "Platform/Foundation/PropertyList.hpp"
+#include "Platform/Foundation/UserDefaults.hpp"
+
+namespace platform {
+namespace {
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("nqv-defaults-" + std::to_string(::getpid()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path file = folder / "defaults.plist";
+
+    void SetUp() override { std::filesystem::create_directories(folder); }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+};
+
+TEST_F(UserDefaultsTest, TypedValues) {
+    UserDefaults defaults(file);
+    using namespace std::chrono;
+    auto date = system_clock::time_point(seconds(1415206989));
+    defaults.setString("text", "value");
+    defaults.setBool("flag", true);
+    defaults.setInteger("count", 7);
+    defaults.setDate("when", date);
+    EXPECT_EQ(defaults.stringForKey("text"), "value");
+    EXPECT_TRUE(defaults.boolForKey("flag"));
+    EXPECT_EQ(defaults.integerForKey("count"), 7);
+    EXPECT_EQ(defaults.dateForKey("when"), date);
+    EXPECT_FALSE(defaults.stringForKey("count"));
+    EXPECT_FALSE(defaults.dateForKey("text"));
+    EXPECT_FALSE(defaults.objectForKey("missing"));
+    EXPECT_FALSE(defaults.boolForKey("missing"));
+    defaults.setObject("text", nullptr);
+    EXPECT_FALSE(defaults.objectForKey("text"));
+}
+
+TEST_F(UserDefaultsTest, BooleanReadings) {
+    UserDefaults defaults(file);
+    struct Case {
+        nlohmann::json value;
+        bool reading;
+    };
+    const Case cases[] = {{true, true}, {false, false}, {1, true},     {0, false},  {2.5, true},
+                          {"YES", true}, {"no", false}, {"1", true},   {"0", false}, {"true", true},
+                          {"", false},  {nlohmann::json::array(), false}};
+    for (const auto& [value, reading] : cases) {
+        defaults.setObject("key", value);
+        EXPECT_EQ(defaults.boolForKey("key"), reading) << value.dump();
+    }
+}
+
+TEST_F(UserDefaultsTest, SynchronizeWritesAndANewStoreReads) {
+    {
+        UserDefaults defaults(file);
+        defaults.setString("region", "LAT");
+        EXPECT_TRUE(defaults.synchronize());
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        defaults.setString("later", "kept at exit");
+    }
+    UserDefaults reopened(file);
+    EXPECT_EQ(reopened.stringForKey("region"), "LAT");
+    EXPECT_EQ(reopened.stringForKey("later"), "kept at exit");
+}
+
+TEST_F(UserDefaultsTest, AnUnreadableFileGivesAnEmptyStore) {
+    std::ofstream(file) << "garbage";
+    UserDefaults defaults(file);
+    EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+    defaults.setBool("fresh", true);
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(UserDefaults(file).boolForKey("fresh"));
+}
+
+TEST_F(UserDefaultsTest, SafeFromManyThreads) {
+    UserDefaults defaults(file);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int index = 0; index < 200; ++index) {
+                defaults.setInteger("k" + std::to_string(thread) + "-" + std::to_string(index % 10), index);
+                defaults.boolForKey("k0-0");
+                if (index % 50 == 0) defaults.synchronize();
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_EQ(UserDefaults(file).dictionaryRepresentation().size(), 40u);
+}
+
+TEST(UserDefaultsStandard, LivesInTheConfigurationDirectory) {
+    EXPECT_EQ(UserDefaults::standard().filePath().parent_path(), configurationDirectory());
+    UserDefaults::standard().setString("standard-test", "x");
+    EXPECT_TRUE(UserDefaults::standard().synchronize());
+    UserDefaults::standard().setString("unsaved", "y");
+    UserDefaults::resetStandardForTesting();
+    EXPECT_EQ(UserDefaults::standard().stringForKey("standard-test"), "x");
+    EXPECT_FALSE(UserDefaults::standard().objectForKey("unsaved"));
+    UserDefaults::standard().removeObjectForKey("standard-test");
+    UserDefaults::standard().synchronize();
+}
+
+}  // namespace
+}  // namespace platform
