@@ -8,6 +8,7 @@
 #include "Classes/DataModels/ViewTypeParameters.hpp"
 #include "Classes/DataModels/WEVNavigationMenuItem.hpp"
 #include "Platform/Foundation/Precondition.hpp"
+#include "Tests/Classes/DataModels/ContentModelTestSupport.hpp"
 
 namespace nqv {
 namespace {
@@ -145,6 +146,144 @@ TEST(QXParentalControl, RequiresACodeAndADescription) {
     EXPECT_EQ(record->_description(), "Mature");
     EXPECT_THROW(QXParentalControl::initWithRatingCode("", "Mature"), platform::PreconditionFailure);
     EXPECT_THROW(QXParentalControl::initWithRatingCode("TVMA", ""), platform::PreconditionFailure);
+}
+
+
+std::shared_ptr<ItemIdentifier> identity(std::optional<std::string> dataType, std::optional<std::string> key,
+                                         std::optional<std::string> viewType, std::optional<std::string> url) {
+    auto item = ItemIdentifier::itemIdentifierWithDataType(std::move(dataType), std::move(key));
+    if (viewType) item->setViewType(viewType);
+    if (url) item->setUrl(platform::URL::fromString(*url));
+    return item;
+}
+
+TEST(ItemIdentifier, EqualityIsTheIdentityOnly) {
+    testing::ScopedDeviceClass phone(platform::UserInterfaceIdiom::Phone);
+    auto base = identity("series", "K1", "category?columns=2", "mock:page");
+    struct Case {
+        const char* name;
+        std::shared_ptr<ItemIdentifier> other;
+        bool isEqual;
+    };
+    auto withImages = identity("series", "K1", "category?columns=3", "mock:page");
+    withImages->setImages(ImageList::initWithImageResponses(testing::recordList<QXImageResponse>(
+        {testing::imageRecord("DETAILS_640x360", "http://img/640x360.jpg")})));
+    const Case cases[] = {
+        {"images and view-type query differ", withImages, true},
+        {"other data type", identity("season", "K1", "category", "mock:page"), false},
+        {"other key", identity("series", "K2", "category", "mock:page"), false},
+        {"other view type", identity("series", "K1", "grid", "mock:page"), false},
+        {"other URL", identity("series", "K1", "category", "mock:other"), false},
+        {"no URL", identity("series", "K1", "category", std::nullopt), false},
+        {"no view parameters", identity("series", "K1", std::nullopt, "mock:page"), false},
+    };
+    for (const auto& [name, other, isEqual] : cases) {
+        EXPECT_EQ(base->isEqual(*other), isEqual) << name;
+        EXPECT_EQ(other->isEqual(*base), isEqual) << name;
+        if (isEqual) {
+            EXPECT_EQ(base->hash(), other->hash()) << name;
+        }
+    }
+}
+
+TEST(ItemIdentifier, AbsentAndEmptyFieldsDiffer) {
+    auto absent = identity(std::nullopt, "K1", std::nullopt, std::nullopt);
+    EXPECT_TRUE(absent->isEqual(*identity(std::nullopt, "K1", std::nullopt, std::nullopt)));
+    EXPECT_FALSE(absent->isEqual(*identity("", "K1", std::nullopt, std::nullopt)));
+    EXPECT_FALSE(identity("", "K1", std::nullopt, std::nullopt)->isEqual(*absent));
+    // No view parameters and parameters without a view type both mean "no view type".
+    auto parsedFromNothing = identity(std::nullopt, "K1", std::nullopt, std::nullopt);
+    parsedFromNothing->setViewType(std::nullopt);
+    EXPECT_TRUE(absent->isEqual(*parsedFromNothing));
+    EXPECT_EQ(ItemIdentifier().hash(), 0u);
+}
+
+TEST(ItemIdentifier, AMenuEntryAsksForMoreThanAPlainIdentifier) {
+    auto plain = identity("landingResponse", "W", "landing", "mock:W");
+    auto entry = std::make_shared<WEVNavigationMenuItem>();
+    entry->setDataType("landingResponse");
+    entry->setIdentifier("W");
+    entry->setViewType("landing");
+    entry->setUrl(platform::URL::fromString("mock:W"));
+    entry->setTitle("Featured");
+    EXPECT_TRUE(plain->isEqual(*entry));
+    EXPECT_FALSE(entry->isEqual(*plain));
+}
+
+TEST(ItemIdentifier, CopyTakesTheIdentityAndReparsesTheBareViewType) {
+    testing::ScopedDeviceClass phone(platform::UserInterfaceIdiom::Phone);
+    auto entry = std::make_shared<WEVNavigationMenuItem>();
+    entry->setDataType("category");
+    entry->setIdentifier("K1");
+    entry->setUrl(platform::URL::fromString("mock:K1"));
+    entry->setViewType("category?columns=3&showIndex=1");
+    entry->setImages(ImageList::imageListWithImages(std::nullopt));
+    entry->setTitle("Drama");
+
+    auto copy = entry->mutableCopy();
+    EXPECT_EQ(typeid(*copy), typeid(ItemIdentifier));
+    EXPECT_EQ(copy->dataType(), "category");
+    EXPECT_EQ(copy->identifier(), "K1");
+    EXPECT_EQ(copy->url(), entry->url());
+    EXPECT_EQ(copy->images(), entry->images());
+    EXPECT_EQ(copy->viewType(), "category");
+    EXPECT_EQ(copy->viewParameters()->columns(), 0u);
+    EXPECT_FALSE(copy->viewParameters()->showIndex());
+    EXPECT_NE(copy->viewParameters(), entry->viewParameters());
+
+    auto withoutViewType = ItemIdentifier::initWithItemIdentifier(*ItemIdentifier::itemIdentifierWithDataType("movie", "M"));
+    ASSERT_TRUE(withoutViewType->viewParameters());
+    EXPECT_FALSE(withoutViewType->viewType());
+    EXPECT_TRUE(withoutViewType->viewParameters()->showTitle());
+}
+
+TEST(ItemIdentifier, ArchivesItsFiveFields) {
+    testing::ScopedDeviceClass phone(platform::UserInterfaceIdiom::Phone);
+    auto entry = std::make_shared<WEVNavigationMenuItem>();
+    entry->setDataType("category");
+    entry->setIdentifier("K1");
+    entry->setUrl(platform::URL::fromString("mock:K1"));
+    entry->setViewType("category?columns=3&playable=0");
+    entry->setImages(ImageList::initWithImageResponses(
+        testing::recordList<QXImageResponse>({testing::imageRecord("THUMB_145x81", "http://img/t.jpg")})));
+    entry->setTitle("Drama");
+
+    auto archive = entry->archive();
+    EXPECT_FALSE(archive.contains("title"));
+    auto restored = ItemIdentifier::unarchive(nlohmann::json::parse(archive.dump()));
+    EXPECT_EQ(typeid(*restored), typeid(ItemIdentifier));
+    EXPECT_TRUE(restored->isEqual(*entry));
+    // The parameters come back as archived, not re-parsed.
+    EXPECT_EQ(restored->viewParameters()->columns(), 3u);
+    EXPECT_EQ(restored->viewParameters()->playable(), false);
+    ASSERT_TRUE(restored->images());
+    EXPECT_TRUE(restored->images()->isEqual(*entry->images()));
+
+    auto partial = ItemIdentifier::unarchive({{"identifier", "K2"}});
+    EXPECT_EQ(partial->identifier(), "K2");
+    EXPECT_FALSE(partial->dataType());
+    EXPECT_FALSE(partial->viewParameters());
+    EXPECT_FALSE(partial->images());
+    EXPECT_FALSE(ItemIdentifier::unarchive("not an archive")->identifier());
+}
+
+TEST(ItemIdentifier, DescriptionNamesTheIdentity) {
+    auto item = identity("movie", "K1", "details", std::nullopt);
+    auto text = item->description();
+    EXPECT_TRUE(text.starts_with("<ItemIdentifier: ")) << text;
+    EXPECT_TRUE(text.ends_with("> {\n  dataType: movie\n  viewType: details\n  identifier: K1\n}\n")) << text;
+}
+
+TEST(ViewTypeParameters, ModelEqualityAndArchive) {
+    auto parsed = ViewTypeParameters::initWithURIString("grid?columns=4&cell=THUMB_145x81&playable=1");
+    auto same = ViewTypeParameters::initWithURIString("grid?playable=1&cell=THUMB_145x81&columns=4");
+    EXPECT_TRUE(parsed->isEqual(*same));
+    EXPECT_EQ(parsed->hash(), same->hash());
+    EXPECT_FALSE(parsed->isEqual(*ViewTypeParameters::initWithURIString("grid?columns=4")));
+    auto restored = ViewTypeParameters::unarchive(parsed->archive());
+    ASSERT_TRUE(restored);
+    EXPECT_TRUE(restored->isEqual(*parsed));
+    EXPECT_EQ(restored->cell(), "THUMB_145x81");
 }
 
 }  // namespace

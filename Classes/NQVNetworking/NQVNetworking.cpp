@@ -1,0 +1,247 @@
+#include "Classes/NQVNetworking/NQVNetworking.hpp"
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "Categories/NSError+NQV.hpp"
+#include "Classes/NQVNetworking/NQVXMLRequestSerializer.hpp"
+#include "Classes/NQVNetworking/NQVXMLResponseSerializer.hpp"
+#include "Platform/Foundation/Bundle.hpp"
+#include "Platform/Foundation/Precondition.hpp"
+#include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Net/JSONRequestSerializer.hpp"
+#include "Platform/Net/JSONResponseSerializer.hpp"
+#include "Platform/Net/Reachability.hpp"
+
+namespace nqv {
+namespace {
+
+using platform::net::ReachabilityStatus;
+
+// The reachability monitor's last report: −1 unknown, 0 not reachable, 1 cellular, 2 Wi-Fi.
+std::atomic<int> networkStatus{0};
+
+std::mutex fillerMutex;
+NQVNetworking::VariableFiller variableFiller;
+
+constexpr const char* kMockScheme = "mock:";
+constexpr std::uint64_t kOwnCacheMemoryCapacity = 4 * 1024 * 1024;
+constexpr std::uint64_t kOwnCacheDiskCapacity = 20 * 1024 * 1024;
+
+std::optional<std::string> readMockDocument(const std::string& name) {
+    if (!NQVNetworking::isAcceptableMockName(name)) return std::nullopt;
+    auto path = platform::Bundle::main().resourceDirectory() / "Mock" / name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+}  // namespace
+
+NQVNetworking::NQVNetworking() {
+    startMonitoringOnce();
+    sessionManager_ = std::make_shared<platform::net::HTTPSessionManager>(
+        platform::net::URLSessionConfiguration::defaultSessionConfiguration(),
+        platform::DispatchQueue::global(platform::QueuePriority::Default));
+}
+
+NQVNetworking::NQVNetworking(const std::string& identifier) {
+    startMonitoringOnce();
+    cookies_ = platform::net::CookieJar::makeInMemory();
+    urlCache_ = std::make_shared<platform::net::URLCache>(kOwnCacheMemoryCapacity, kOwnCacheDiskCapacity, identifier);
+    sessionManager_ = std::make_shared<platform::net::HTTPSessionManager>(
+        platform::net::URLSessionConfiguration{cookies_, urlCache_}, platform::DispatchQueue::main());
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::GET(const std::string& urlString, const nlohmann::json& parameters,
+                                                  NQVResponseType responseType) {
+    return requestWithURL(urlString, "GET", {}, parameters, std::nullopt, NQVRequestTypeForm, responseType);
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::POST(const std::string& urlString, const nlohmann::json& parameters,
+                                                   NQVResponseType responseType) {
+    return requestWithURL(urlString, "POST", {}, parameters, std::nullopt, NQVRequestTypeForm, responseType);
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::POSTJSON(const std::string& urlString, const nlohmann::json& parameters,
+                                                       NQVResponseType responseType) {
+    return requestWithURL(urlString, "POST", {}, parameters, std::nullopt, NQVRequestTypeJSON, responseType);
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::POSTXML(const std::string& urlString, const nlohmann::json& parameters,
+                                                      NQVResponseType responseType) {
+    return requestWithURL(urlString, "POST", {}, parameters, std::nullopt, NQVRequestTypeXML, responseType);
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::POSTXML(const std::string& urlString, const nlohmann::json& parameters,
+                                                      const std::string& body, NQVResponseType responseType) {
+    return requestWithURL(urlString, "POST", {}, parameters, body, NQVRequestTypeXML, responseType);
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::POSTFORM(const std::string& urlString, const nlohmann::json& parameters,
+                                                       const platform::net::HTTPHeaders& headers,
+                                                       NQVResponseType responseType) {
+    return requestWithURL(urlString, "POST", headers, parameters, std::nullopt, NQVRequestTypeForm, responseType);
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::requestWithURL(const std::string& urlString, const std::string& method,
+                                                             const platform::net::HTTPHeaders& headers,
+                                                             const nlohmann::json& parameters,
+                                                             NQVRequestType requestType, NQVResponseType responseType) {
+    return requestWithURL(urlString, method, headers, parameters, std::nullopt, requestType, responseType);
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::requestWithURL(const std::string& urlString, const std::string& method,
+                                                             const platform::net::HTTPHeaders& headers,
+                                                             const nlohmann::json& parameters,
+                                                             const std::optional<std::string>& body,
+                                                             NQVRequestType requestType, NQVResponseType responseType) {
+    platform::requireParameter(!urlString.empty(), "urlString.length > 0");
+    if (urlString.rfind(kMockScheme, 0) == 0) return mockResponse(urlString, responseType);
+
+    auto serializer = serializerForRequestType(requestType);
+    if (!serializer) platform::preconditionFailure("Unable to find a matching request serializer");
+    platform::ErrorPtr error;
+    auto request = serializer->requestWithMethod(method, urlString, parameters, error);
+    if (request && body) {
+        request->body = *body;
+        request->headers.set("Content-Length", std::to_string(body->size()));
+        // The reply type decides this, not the request type (the business-intelligence post).
+        if (responseType == NQVResponseTypeXML) request->headers.set("Content-Type", "application/x-www-form-urlencoded");
+    }
+    if (!request || error) {
+        return ResponsePromise::rejected(error ? error : nqvExceptionWithReason("The request could not be encoded"));
+    }
+    for (const auto& [name, value] : headers.fields()) request->headers.set(name, value);
+    return createPromiseWithRequest(std::move(*request), responseType);
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::createPromiseWithRequest(platform::net::URLRequest request,
+                                                                       NQVResponseType responseType) {
+    PromiseProvider<NQVNetworkingResponsePtr> provider;
+    auto decoder = serializerForResponseType(responseType);
+    // The task holds this completion and the completion holds the provider, so a running
+    // request keeps its promise alive; the cancellation work holds the task weakly.
+    auto task = sessionManager_->dataTaskWithRequest(
+        std::move(request), [provider, decoder](platform::net::HTTPResponsePtr response, std::any object,
+                                                platform::ErrorPtr error) {
+            std::any body = std::move(object);
+            if (!error && decoder) {
+                auto bytes = std::any_cast<std::string>(&body);
+                std::optional<std::string> data = bytes ? std::optional<std::string>(std::move(*bytes)) : std::nullopt;
+                body = decoder->responseObjectForResponse(response, data, error);
+            }
+            if (error) {
+                provider.reject(std::move(error));
+                return;
+            }
+            auto record = std::make_shared<NQVNetworkingResponse>();
+            record->setResponse(std::move(response));
+            record->setBody(std::move(body));
+            provider.fulfill(std::move(record));
+        });
+    task->resume();
+    provider.cancelled([weakTask = std::weak_ptr<platform::net::URLSessionDataTask>(task)] {
+        if (auto task = weakTask.lock()) task->cancel();
+    });
+    return provider.promise();
+}
+
+NQVNetworking::ResponsePromise NQVNetworking::mockResponse(const std::string& urlString, NQVResponseType responseType) {
+    auto name = urlString.substr(std::string(kMockScheme).size());
+    if (!isAcceptableMockName(name)) {
+        platform::logMessage(platform::LogLevel::Error, "Refused a mock document name");
+        return ResponsePromise::rejected(
+            errorWithType("mock", 1, {{platform::kLocalizedDescriptionKey, "Refused a mock document name"}}));
+    }
+    auto record = std::make_shared<NQVNetworkingResponse>();
+    record->setResponse(std::make_shared<platform::net::HTTPResponse>(urlString, 200, "1.1", platform::net::HTTPHeaders{}));
+    if (responseType == NQVResponseTypeRaw) {
+        if (auto data = dataWithResource(name)) record->setBody(std::move(*data));
+    } else if (responseType == NQVResponseTypeJSON) {
+        if (auto document = JSONObjectWithResource(name); !document.is_null()) record->setBody(std::move(document));
+    }
+    return ResponsePromise::fulfilled(std::move(record));
+}
+
+std::shared_ptr<platform::net::HTTPRequestSerializer> NQVNetworking::serializerForRequestType(int requestType) {
+    switch (requestType) {
+        case NQVRequestTypeJSON: return platform::net::JSONRequestSerializer::serializer();
+        case NQVRequestTypeXML: return NQVXMLRequestSerializer::serializer();
+        case NQVRequestTypeForm: return platform::net::HTTPRequestSerializer::serializer();
+        default: return nullptr;
+    }
+}
+
+std::shared_ptr<platform::net::HTTPResponseSerializer> NQVNetworking::serializerForResponseType(int responseType) {
+    switch (responseType) {
+        case NQVResponseTypeJSON: {
+            auto serializer = platform::net::JSONResponseSerializer::serializer();
+            auto types = *serializer->acceptableContentTypes();
+            types.insert("text/html");
+            serializer->setAcceptableContentTypes(std::move(types));
+            return serializer;
+        }
+        case NQVResponseTypeXML: return NQVXMLResponseSerializer::serializer();
+        default: return nullptr;
+    }
+}
+
+bool NQVNetworking::isAcceptableMockName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::optional<std::string> NQVNetworking::dataWithResource(const std::string& name) { return readMockDocument(name); }
+
+nlohmann::json NQVNetworking::JSONObjectWithResource(const std::string& name) {
+    auto text = readMockDocument(name);
+    if (!text) return nullptr;
+    VariableFiller filler;
+    {
+        std::lock_guard lock(fillerMutex);
+        filler = variableFiller;
+    }
+    auto filled = filler ? filler(*text) : *text;
+    auto document = nlohmann::json::parse(filled, nullptr, false);
+    if (document.is_discarded() || !(document.is_object() || document.is_array())) return nullptr;
+    return document;
+}
+
+void NQVNetworking::setResourceVariableFiller(VariableFiller filler) {
+    std::lock_guard lock(fillerMutex);
+    variableFiller = std::move(filler);
+}
+
+void NQVNetworking::startMonitoringOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& monitor = platform::net::Reachability::shared();
+        monitor.setReachabilityStatusChangeBlock(
+            [](ReachabilityStatus status) { networkStatus.store(static_cast<int>(status), std::memory_order_release); });
+        monitor.startMonitoring();
+    });
+}
+
+bool NQVNetworking::hasConnection() {
+    startMonitoringOnce();
+    return networkStatus.load(std::memory_order_acquire) != 0;
+}
+
+bool NQVNetworking::isOnWifi() {
+    startMonitoringOnce();
+    return networkStatus.load(std::memory_order_acquire) == static_cast<int>(ReachabilityStatus::ReachableViaWiFi);
+}
+
+bool NQVNetworking::isOnCellular() {
+    startMonitoringOnce();
+    return networkStatus.load(std::memory_order_acquire) == static_cast<int>(ReachabilityStatus::ReachableViaWWAN);
+}
+
+}  // namespace nqv

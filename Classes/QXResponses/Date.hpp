@@ -1,0 +1,18 @@
+#pragma once
+// An instant as the replies carry it: seconds since 1970-01-01 00:00:00 UTC in double
+// precision, so a fraction of a second sent as a number is kept. Any thread.
+
+#include <chrono>
+#include <string>
+
+namespace nqv {
+
+using Date = std::chrono::time_point<std::chrono::system_clock, std::chrono::duration<double>>;
+
+inline Date dateWithTimeIntervalSince1970(double seconds) { return Date(std::chrono::duration<double>(seconds)); }
+inline double timeIntervalSince1970(Date date) { return date.time_since_epoch().count(); }
+
+// "2014-05-01 12:00:00 +0000": the instant in UTC, whole seconds, for diagnostics.
+std::string dateDescription(Date date);
+
+}  // namespace nqv

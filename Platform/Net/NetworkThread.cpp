@@ -1,0 +1,326 @@
+#include "Platform/Net/NetworkThread.hpp"
+
+#include <array>
+
+#include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Net/URL.hpp"
+#include "Platform/Net/URLError.hpp"
+
+namespace platform::net::detail {
+namespace {
+
+constexpr int kMaximumRedirects = 16;
+// The platform's default request time-out: no progress for this long fails the request.
+constexpr long kTimeoutSeconds = 60;
+
+std::pair<std::int64_t, std::string> transportError(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return {kURLErrorCannotFindHost, "A server with the specified hostname could not be found."};
+        case CURLE_COULDNT_CONNECT:
+            return {kURLErrorCannotConnectToHost, "Could not connect to the server."};
+        case CURLE_OPERATION_TIMEDOUT:
+            return {kURLErrorTimedOut, "The request timed out."};
+        case CURLE_URL_MALFORMAT:
+            return {kURLErrorBadURL, "bad URL"};
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return {kURLErrorUnsupportedURL, "unsupported URL"};
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return {kURLErrorServerCertificateUntrusted, "The certificate for this server is invalid."};
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_USE_SSL_FAILED:
+            return {kURLErrorSecureConnectionFailed, "An SSL error has occurred and a secure connection to the server cannot be made."};
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return {kURLErrorNetworkConnectionLost, "The network connection was lost."};
+        case CURLE_TOO_MANY_REDIRECTS:
+            return {kURLErrorHTTPTooManyRedirects, "too many HTTP redirects"};
+        case CURLE_BAD_CONTENT_ENCODING:
+            return {kURLErrorCannotDecodeContentData, "cannot decode raw data"};
+        default:
+            return {kURLErrorUnknown, "unknown error"};
+    }
+}
+
+std::string httpVersionText(long version) {
+    switch (version) {
+        case CURL_HTTP_VERSION_1_0: return "1.0";
+        case CURL_HTTP_VERSION_2_0: return "2";
+        case CURL_HTTP_VERSION_3: return "3";
+        default: return "1.1";
+    }
+}
+
+bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
+}  // namespace
+
+struct NetworkThread::Transfer {
+    URLSessionDataTaskPtr task;
+    // The request of the current hop (redirects change it).
+    URLRequest request;
+    bool callerSetsCookies = false;
+    int redirects = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    HTTPHeaders responseHeaders;
+    std::string responseBody;
+    std::array<char, CURL_ERROR_SIZE> errorBuffer{};
+
+    static size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        std::string_view line(buffer, size * count);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        if (line.rfind("HTTP/", 0) == 0) {
+            // A new status line: interim replies (100 Continue) leave nothing behind.
+            transfer.responseHeaders = {};
+        } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+            auto value = line.substr(colon + 1);
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+            transfer.responseHeaders.add(std::string(line.substr(0, colon)), std::string(value));
+        }
+        return size * count;
+    }
+
+    static size_t onBody(char* buffer, size_t size, size_t count, void* user) {
+        static_cast<Transfer*>(user)->responseBody.append(buffer, size * count);
+        return size * count;
+    }
+};
+
+NetworkThread& NetworkThread::shared() {
+    // Never destroyed: transfers may still be running while the process exits.
+    static NetworkThread* instance = new NetworkThread();
+    return *instance;
+}
+
+NetworkThread::NetworkThread() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    thread_ = std::thread([this] { run(); });
+    thread_.detach();
+}
+
+void NetworkThread::start(URLSessionDataTaskPtr task) { post(Command::Start, std::move(task)); }
+
+void NetworkThread::cancel(URLSessionDataTaskPtr task) { post(Command::Cancel, std::move(task)); }
+
+void NetworkThread::post(Command command, URLSessionDataTaskPtr task) {
+    {
+        std::lock_guard lock(mutex_);
+        commands_.emplace_back(command, std::move(task));
+    }
+    curl_multi_wakeup(multi_);
+}
+
+void NetworkThread::run() {
+    for (;;) {
+        drainCommands();
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
+        }
+        curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+}
+
+void NetworkThread::drainCommands() {
+    std::vector<std::pair<Command, URLSessionDataTaskPtr>> commands;
+    {
+        std::lock_guard lock(mutex_);
+        commands.swap(commands_);
+    }
+    for (auto& [command, task] : commands) {
+        if (command == Command::Start) {
+            begin(task);
+            continue;
+        }
+        auto found = transfers_.find(task.get());
+        if (found != transfers_.end()) {
+            // Removing a transfer that has not finished closes its connection.
+            detach(*found->second);
+            transfers_.erase(found);
+        }
+        task->complete(nullptr, std::nullopt, makeURLError(kURLErrorCancelled, "cancelled", task->originalRequest().url));
+    }
+}
+
+void NetworkThread::begin(const URLSessionDataTaskPtr& task) {
+    if (task->state() != URLSessionDataTask::State::Running) return;  // cancelled before it started
+    auto transfer = std::make_unique<Transfer>();
+    transfer->task = task;
+    transfer->request = task->originalRequest();
+    transfer->callerSetsCookies = transfer->request.headers.contains("Cookie");
+    if (!attach(*transfer)) return;
+    transfers_.emplace(task.get(), std::move(transfer));
+}
+
+bool NetworkThread::attach(Transfer& transfer) {
+    const auto& request = transfer.request;
+    auto url = URL::parse(request.url);
+    if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
+        auto code = url ? kURLErrorUnsupportedURL : kURLErrorBadURL;
+        transfer.task->complete(nullptr, std::nullopt,
+                                makeURLError(code, url ? "unsupported URL" : "bad URL", request.url));
+        return false;
+    }
+    CURL* easy = curl_easy_init();
+    transfer.easy = easy;
+    transfer.responseHeaders = {};
+    transfer.responseBody.clear();
+    transfer.errorBuffer[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer.data());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+
+    const std::string method = lowercased(request.httpMethod);
+    bool sendsBody = request.body.has_value() && method != "get" && method != "head";
+    bool postsFields = sendsBody || method == "post";
+    if (method == "get") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "head") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (postsFields) {
+            // The body lives in the transfer's request until the transfer is detached.
+            const char* bytes = request.body ? request.body->data() : "";
+            auto size = request.body ? request.body->size() : 0;
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, bytes);
+        }
+        if (method != "post") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
+    }
+
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : request.headers.fields()) {
+        // libcurl writes the length of the body it actually sends.
+        if (equalsIgnoringCase(name, "Content-Length")) continue;
+        list = curl_slist_append(list, (name + ": " + value).c_str());
+    }
+    if (!transfer.callerSetsCookies) {
+        if (const auto& jar = transfer.task->cookieJar()) {
+            if (auto cookies = jar->cookieHeaderForURL(request.url)) list = curl_slist_append(list, ("Cookie: " + *cookies).c_str());
+        }
+    }
+    // No "Expect: 100-continue" round trip, and no content type the request did not ask for.
+    list = curl_slist_append(list, "Expect:");
+    if (postsFields && !request.headers.contains("Content-Type")) list = curl_slist_append(list, "Content-Type:");
+    transfer.headerList = list;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    curl_multi_add_handle(multi_, easy);
+    return true;
+}
+
+void NetworkThread::detach(Transfer& transfer) {
+    if (transfer.easy) {
+        curl_multi_remove_handle(multi_, transfer.easy);
+        curl_easy_cleanup(transfer.easy);
+        transfer.easy = nullptr;
+    }
+    curl_slist_free_all(transfer.headerList);
+    transfer.headerList = nullptr;
+}
+
+void NetworkThread::finish(CURL* easy, CURLcode result) {
+    Transfer* pointer = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_PRIVATE, &pointer);
+    auto found = transfers_.find(pointer->task.get());
+    if (found == transfers_.end()) return;
+    Transfer& transfer = *found->second;
+
+    if (result != CURLE_OK) {
+        auto [code, description] = transportError(result);
+        if (transfer.errorBuffer[0]) logFormat(LogLevel::Debug, "HTTP transfer failed: {}", transfer.errorBuffer.data());
+        auto task = transfer.task;
+        auto url = transfer.request.url;
+        detach(transfer);
+        transfers_.erase(found);
+        task->complete(nullptr, std::nullopt, makeURLError(code, description, url));
+        return;
+    }
+
+    long status = 0;
+    long version = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
+    if (const auto& jar = transfer.task->cookieJar()) {
+        jar->setCookiesFromResponseHeaders(transfer.responseHeaders, transfer.request.url);
+    }
+    if (isRedirect(status) && followRedirect(transfer)) return;
+
+    auto response = std::make_shared<HTTPResponse>(transfer.request.url, static_cast<int>(status),
+                                                   httpVersionText(version), std::move(transfer.responseHeaders));
+    auto body = std::move(transfer.responseBody);
+    auto task = transfer.task;
+    detach(transfer);
+    transfers_.erase(found);
+    task->complete(std::move(response), std::move(body), nullptr);
+}
+
+bool NetworkThread::followRedirect(Transfer& transfer) {
+    char* location = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location) return false;
+    auto target = URL::parse(location);
+    if (!target || (target->scheme() != "http" && target->scheme() != "https")) return false;
+    if (transfer.redirects >= kMaximumRedirects) {
+        auto task = transfer.task;
+        auto url = transfer.request.url;
+        detach(transfer);
+        transfers_.erase(task.get());
+        task->complete(nullptr, std::nullopt, makeURLError(kURLErrorHTTPTooManyRedirects, "too many HTTP redirects", url));
+        return true;
+    }
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    URLRequest next = transfer.request;
+    next.url = location;
+    const auto method = lowercased(next.httpMethod);
+    if ((status == 303 && method != "head") || ((status == 301 || status == 302) && method == "post")) {
+        next.httpMethod = "GET";
+        next.body.reset();
+        next.headers.remove("Content-Type");
+        next.headers.remove("Content-Length");
+    }
+    // Cookies are chosen again for the new host; a caller's own Cookie header stays with its origin.
+    auto origin = URL::parse(transfer.request.url);
+    if (transfer.callerSetsCookies && origin && origin->host() != target->host()) {
+        next.headers.remove("Cookie");
+        transfer.callerSetsCookies = false;
+    }
+    detach(transfer);
+    transfer.request = std::move(next);
+    ++transfer.redirects;
+    if (!attach(transfer)) {
+        transfers_.erase(transfer.task.get());
+    }
+    return true;
+}
+
+}  // namespace platform::net::detail

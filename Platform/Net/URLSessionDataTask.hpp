@@ -1,0 +1,60 @@
+#pragma once
+// One HTTP exchange of a URLSession. Made suspended; `resume` hands it to the network thread.
+// Its completion runs exactly once, as a task on the queue given at creation, with the reply's
+// response and bytes or with a transport error; `cancel` (safe from any thread, at any time)
+// aborts the transfer, closing its connection, and completes with the cancellation error
+// unless the reply was already complete. The network thread keeps a running task alive.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/Dispatch/DispatchQueue.hpp"
+#include "Platform/Foundation/Error.hpp"
+#include "Platform/Net/CookieJar.hpp"
+#include "Platform/Net/HTTPResponse.hpp"
+#include "Platform/Net/URLRequest.hpp"
+
+namespace platform::net {
+
+namespace detail {
+class NetworkThread;
+}
+
+class URLSessionDataTask : public std::enable_shared_from_this<URLSessionDataTask> {
+public:
+    // After a transport failure the response and data are absent; after a reply the data holds
+    // the body bytes (empty when there were none) and the error is null.
+    using Completion = std::function<void(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error)>;
+    enum class State { Suspended, Running, Canceling, Completed };
+
+    URLSessionDataTask(std::uint64_t identifier, URLRequest request, CookieJarPtr cookieJar,
+                       DispatchQueuePtr completionQueue, Completion completion);
+
+    void resume();
+    void cancel();
+
+    State state() const { return state_.load(std::memory_order_acquire); }
+    std::uint64_t taskIdentifier() const { return identifier_; }
+    const URLRequest& originalRequest() const { return request_; }
+    const CookieJarPtr& cookieJar() const { return cookieJar_; }
+
+private:
+    friend class detail::NetworkThread;
+    // Network thread: delivers the completion unless it was already delivered.
+    void complete(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
+
+    std::uint64_t identifier_;
+    URLRequest request_;
+    CookieJarPtr cookieJar_;
+    DispatchQueuePtr completionQueue_;
+    Completion completion_;
+    std::atomic<State> state_{State::Suspended};
+};
+
+using URLSessionDataTaskPtr = std::shared_ptr<URLSessionDataTask>;
+
+}  // namespace platform::net

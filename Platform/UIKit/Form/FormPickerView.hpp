@@ -1,0 +1,40 @@
+#pragma once
+// A picker wheel of one column: rows of titles, one selected. A finger on a row (tapped or turned
+// to) selects it and reports it. Main thread only.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/Touch.hpp"
+#include "Platform/UIKit/View.hpp"
+
+namespace platform::ui {
+
+class FormPickerView : public View, public TouchResponder {
+public:
+    static constexpr double kHeight = 216;
+    static constexpr double kRowHeight = 32;
+
+    explicit FormPickerView(std::function<void(long row)> onSelect);
+
+    std::string className() const override { return "FormPickerView"; }
+
+    const std::vector<std::string>& titles() const { return titles_; }
+    void setTitles(std::vector<std::string> titles);
+    long selectedRow() const { return selected_; }
+    // Selects in code (not reported).
+    void selectRow(long row);
+    // Where a row sits in the picker's bounds; the null rectangle out of range.
+    Rect rectForRow(long row) const;
+
+    void touchesEnded(const Touch& touch) override;
+    void describeFields(std::vector<std::string>& fields) const override;
+
+private:
+    std::vector<std::string> titles_;
+    long selected_ = -1;
+    std::function<void(long)> onSelect_;
+};
+
+}  // namespace platform::ui

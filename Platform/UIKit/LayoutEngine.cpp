@@ -1,0 +1,343 @@
+#include "Platform/UIKit/LayoutEngine.hpp"
+
+#include <cmath>
+#include <tuple>
+
+#include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/UIKit/LayoutConstraint.hpp"
+#include "Platform/UIKit/View.hpp"
+
+namespace platform::ui {
+
+namespace {
+
+enum Group { kRootGroup = 0, kFrameGroup = 1, kInstalledGroup = 2, kIntrinsicGroup = 3, kFittingGroup = 4 };
+enum Kind { kLeft = 0, kTop, kWidth, kHeight, kHugWidth, kResistWidth, kHugHeight, kResistHeight };
+
+double cleaned(double value) {
+    double rounded = std::round(value * 1e6) / 1e6;
+    return rounded == 0 ? 0 : rounded;
+}
+
+// A view's position relative to `ancestor`: the sum of the offsets from its superview of the
+// view and of every view between it and the ancestor. Keeping variables relative to the
+// superview keeps a subtree's rows independent of where its ancestors are, which keeps the
+// tableau sparse.
+SolverExpression offsetTo(View& view, const View* ancestor, bool horizontal) {
+    SolverExpression sum(0.0);
+    for (View* current = &view; current && current != ancestor; current = current->superview()) {
+        auto& v = current->layoutVariables();
+        sum = std::move(sum) + (horizontal ? v.left : v.top);
+    }
+    return sum;
+}
+
+SolverExpression expressionFor(View& view, LayoutAttribute attribute, const View* ancestor) {
+    auto& v = view.layoutVariables();
+    auto left = [&] { return offsetTo(view, ancestor, true); };
+    auto top = [&] { return offsetTo(view, ancestor, false); };
+    switch (attribute) {
+    case LayoutAttribute::Left:
+    case LayoutAttribute::Leading: return left();
+    case LayoutAttribute::Right:
+    case LayoutAttribute::Trailing: return left() + v.width;
+    case LayoutAttribute::Top: return top();
+    case LayoutAttribute::Bottom: return top() + v.height;
+    case LayoutAttribute::Width: return v.width;
+    case LayoutAttribute::Height: return v.height;
+    case LayoutAttribute::CenterX: return left() + SolverExpression(v.width) * 0.5;
+    case LayoutAttribute::CenterY: return top() + SolverExpression(v.height) * 0.5;
+    case LayoutAttribute::FirstBaseline: return top() + view.firstBaselineOffsetFromTop();
+    case LayoutAttribute::LastBaseline: return top() + v.height - view.lastBaselineOffsetFromBottom();
+    case LayoutAttribute::NotAnAttribute: break;
+    }
+    return SolverExpression(0.0);
+}
+
+SolverRelation solverRelation(LayoutRelation relation) {
+    switch (relation) {
+    case LayoutRelation::LessOrEqual: return SolverRelation::LessOrEqual;
+    case LayoutRelation::GreaterOrEqual: return SolverRelation::GreaterOrEqual;
+    case LayoutRelation::Equal: break;
+    }
+    return SolverRelation::Equal;
+}
+
+bool matches(const SolverConstraint& installed, const SolverExpression& expression, SolverRelation relation,
+             double strengthValue) {
+    return installed.relation() == relation && installed.strength() == std::min(strengthValue, strength::kRequired) &&
+           installed.expression() == expression;
+}
+
+
+}  // namespace
+
+std::string LayoutEngine::Desired::description() const {
+    if (auto constraint = source.lock()) return constraint->description();
+    return "view #" + std::to_string(viewIdentifier) + " " + what;
+}
+
+bool LayoutEngine::Key::operator<(const Key& other) const {
+    return std::tie(group, owner, kind) < std::tie(other.group, other.owner, other.kind);
+}
+
+LayoutEngine::LayoutEngine(View& root, Mode mode) : root_(root), mode_(mode) {}
+LayoutEngine::~LayoutEngine() = default;
+
+double LayoutEngine::strengthForPriority(double priority) {
+    if (priority >= 1000) return strength::kRequired;
+    // Priorities 1..999 spread over six decades, so that a constraint of a higher priority
+    // outweighs many of a much lower one (750 against 250 is a factor of 1000).
+    double clamped = std::clamp(priority, 1.0, 999.0);
+    return std::pow(10.0, clamped * 6.0 / 1000.0);
+}
+
+void LayoutEngine::setFittingTarget(Size target, double horizontalPriority, double verticalPriority) {
+    fittingTarget_ = target;
+    fittingPriority_[0] = horizontalPriority;
+    fittingPriority_[1] = verticalPriority;
+    hasSolved_ = false;
+}
+
+void LayoutEngine::ensureSolved() {
+    if (!hasSolved_ || solvedAt_ != layoutMutationCount()) solve();
+}
+
+void LayoutEngine::addIntrinsic(std::map<Key, Desired>& desired, View& view, Size intrinsic) {
+    auto& v = view.layoutVariables();
+    auto add = [&](int kind, const SolverVariable& variable, double value, SolverRelation relation, double priority) {
+        Desired& entry = desired[Key{kIntrinsicGroup, view.identifier(), kind}];
+        entry.expression = (SolverExpression(variable) - value).reduced();
+        entry.relation = relation;
+        entry.strength = strengthForPriority(priority);
+        entry.what = "intrinsic size";
+        entry.viewIdentifier = view.identifier();
+    };
+    if (intrinsic.width != kNoIntrinsicMetric) {
+        add(kHugWidth, v.width, intrinsic.width, SolverRelation::LessOrEqual,
+            view.contentHuggingPriority(LayoutAxis::Horizontal));
+        add(kResistWidth, v.width, intrinsic.width, SolverRelation::GreaterOrEqual,
+            view.contentCompressionResistancePriority(LayoutAxis::Horizontal));
+    }
+    if (intrinsic.height != kNoIntrinsicMetric) {
+        add(kHugHeight, v.height, intrinsic.height, SolverRelation::LessOrEqual,
+            view.contentHuggingPriority(LayoutAxis::Vertical));
+        add(kResistHeight, v.height, intrinsic.height, SolverRelation::GreaterOrEqual,
+            view.contentCompressionResistancePriority(LayoutAxis::Vertical));
+    }
+    intrinsicUsed_[view.identifier()] = intrinsic;
+}
+
+void LayoutEngine::gather(std::map<Key, Desired>& desired) {
+    // Every view of the (sub)tree, in pre-order.
+    std::vector<View*> order;
+    std::unordered_set<const View*> inTree;
+    std::vector<View*> stack{&root_};
+    while (!stack.empty()) {
+        View* view = stack.back();
+        stack.pop_back();
+        order.push_back(view);
+        inTree.insert(view);
+        const auto& children = view->subviews();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+    }
+
+    std::unordered_set<const View*> marked;
+    std::vector<std::shared_ptr<LayoutConstraint>> installed;
+    for (View* view : order) {
+        if (!view->translatesAutoresizingMaskIntoConstraints()) marked.insert(view);
+        for (const auto& constraint : view->constraints()) {
+            View* first = constraint->firstItem();
+            View* second = constraint->secondItem();
+            if (!constraint->hasLiveItems() || !inTree.count(first) || (second && !inTree.count(second))) continue;
+            installed.push_back(constraint);
+            marked.insert(first);
+            if (second) marked.insert(second);
+        }
+    }
+    participants_.clear();
+    participantViews_.clear();
+    widthDependent_.clear();
+    if (marked.empty()) return;
+    for (const View* view : std::vector<const View*>(marked.begin(), marked.end())) {
+        for (const View* ancestor = view->superview(); ancestor && inTree.count(ancestor); ancestor = ancestor->superview()) {
+            if (!marked.insert(ancestor).second) break;
+        }
+    }
+    marked.insert(&root_);
+
+    for (View* view : order) {
+        if (!marked.count(view)) continue;
+        participants_.insert(view->identifier());
+        participantViews_.push_back(view);
+        auto& v = view->layoutVariables();
+        std::uint64_t owner = view->identifier();
+        auto required = [&](int group, int kind, SolverExpression expression, const char* what) {
+            Desired& entry = desired[Key{group, owner, kind}];
+            entry.expression = expression.reduced();
+            entry.what = what;
+            entry.viewIdentifier = owner;
+        };
+        Rect bounds = view->bounds();
+        if (view == &root_) {
+            required(kRootGroup, kLeft, SolverExpression(v.left), "root left");
+            required(kRootGroup, kTop, SolverExpression(v.top), "root top");
+            if (mode_ == Mode::Tree && view->translatesAutoresizingMaskIntoConstraints()) {
+                required(kRootGroup, kWidth, SolverExpression(v.width) - bounds.size.width, "root width");
+                required(kRootGroup, kHeight, SolverExpression(v.height) - bounds.size.height, "root height");
+            }
+            if (mode_ == Mode::Fitting) {
+                Desired& width = desired[Key{kFittingGroup, owner, kWidth}];
+                width.expression = (SolverExpression(v.width) - fittingTarget_.width).reduced();
+                width.strength = strengthForPriority(fittingPriority_[0]);
+                width.what = "fitting width";
+                Desired& height = desired[Key{kFittingGroup, owner, kHeight}];
+                height.expression = (SolverExpression(v.height) - fittingTarget_.height).reduced();
+                height.strength = strengthForPriority(fittingPriority_[1]);
+                height.what = "fitting height";
+            }
+        } else if (view->translatesAutoresizingMaskIntoConstraints()) {
+            Point center = view->center();
+            required(kFrameGroup, kLeft, SolverExpression(v.left) - (center.x - bounds.size.width / 2), "frame left");
+            required(kFrameGroup, kTop, SolverExpression(v.top) - (center.y - bounds.size.height / 2), "frame top");
+            required(kFrameGroup, kWidth, SolverExpression(v.width) - bounds.size.width, "frame width");
+            required(kFrameGroup, kHeight, SolverExpression(v.height) - bounds.size.height, "frame height");
+        }
+        bool sizedByContent = !view->translatesAutoresizingMaskIntoConstraints() ||
+                              (view == &root_ && mode_ == Mode::Fitting);
+        if (sizedByContent) {
+            if (view->hasWidthDependentIntrinsicHeight()) {
+                widthDependent_.push_back(view);
+                double hint = std::nan("");
+                auto solved = solvedFrames_.find(owner);
+                if (solved != solvedFrames_.end()) {
+                    hint = solved->second.size.width;
+                } else if (bounds.size.width > 0) {
+                    hint = bounds.size.width;
+                }
+                addIntrinsic(desired, *view, view->intrinsicContentSizeForWidth(hint));
+            } else {
+                addIntrinsic(desired, *view, view->intrinsicContentSize());
+            }
+        }
+    }
+
+    for (const auto& constraint : installed) {
+        View* first = constraint->firstItem();
+        View* second = constraint->secondItem();
+        const View* ancestor = second ? nearestCommonAncestor(first, second) : &root_;
+        SolverExpression left = expressionFor(*first, constraint->firstAttribute(), ancestor);
+        SolverExpression right(constraint->constant());
+        if (second && constraint->secondAttribute() != LayoutAttribute::NotAnAttribute) {
+            right = expressionFor(*second, constraint->secondAttribute(), ancestor) * constraint->multiplier() +
+                    constraint->constant();
+        }
+        Desired& entry = desired[Key{kInstalledGroup, constraint->identifier(), 0}];
+        entry.expression = (std::move(left) - right).reduced();
+        entry.relation = solverRelation(constraint->relation());
+        entry.strength = strengthForPriority(constraint->priority());
+        entry.source = constraint;
+    }
+}
+
+void LayoutEngine::apply(std::map<Key, Desired>& desired) {
+    // Take out what is gone or changed first, so that a changed constraint does not meet its
+    // own earlier version.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        auto wanted = desired.find(it->first);
+        if (wanted != desired.end() &&
+            matches(it->second.constraint, wanted->second.expression, wanted->second.relation, wanted->second.strength)) {
+            ++it;
+            continue;
+        }
+        if (it->second.isInstalled) solver_.removeConstraint(it->second.constraint);
+        it = entries_.erase(it);
+    }
+    for (auto& [key, wanted] : desired) {
+        auto [position, inserted] = entries_.try_emplace(key);
+        Entry& entry = position->second;
+        if (inserted) {
+            entry.constraint = SolverConstraint::fromReduced(wanted.expression, wanted.relation, wanted.strength);
+            entry.origin = std::move(wanted);
+        }
+        if (entry.isInstalled) continue;
+        entry.isInstalled = solver_.addConstraint(entry.constraint);
+        if (!entry.isInstalled && !entry.wasReported) {
+            entry.wasReported = true;
+            logFormat(LogLevel::Warning,
+                      "Unable to simultaneously satisfy constraints; dropping the required constraint {}",
+                      entry.origin.description());
+        }
+    }
+}
+
+bool LayoutEngine::refreshWidthDependentSizes() {
+    bool changed = false;
+    std::map<Key, Desired> updates;
+    for (View* view : widthDependent_) {
+        Size size = view->intrinsicContentSizeForWidth(view->layoutVariables().width.value());
+        auto used = intrinsicUsed_.find(view->identifier());
+        if (used != intrinsicUsed_.end() && used->second == size) continue;
+        addIntrinsic(updates, *view, size);
+        changed = true;
+    }
+    if (!changed) return false;
+    for (auto& [key, wanted] : updates) {
+        auto found = entries_.find(key);
+        if (found != entries_.end()) {
+            if (found->second.isInstalled) solver_.removeConstraint(found->second.constraint);
+            entries_.erase(found);
+        }
+    }
+    for (auto& [key, wanted] : updates) {
+        Entry entry;
+        entry.constraint = SolverConstraint::fromReduced(wanted.expression, wanted.relation, wanted.strength);
+        entry.origin = std::move(wanted);
+        entry.isInstalled = solver_.addConstraint(entry.constraint);
+        entries_.emplace(key, std::move(entry));
+    }
+    return true;
+}
+
+void LayoutEngine::solve() {
+    solvedAt_ = layoutMutationCount();
+    std::map<Key, Desired> desired;
+    gather(desired);
+    apply(desired);
+    solver_.updateVariables();
+    for (int pass = 0; pass < 4 && refreshWidthDependentSizes(); ++pass) solver_.updateVariables();
+    // Keep the solution: the variables are shared with fitting queries, which may solve the same
+    // views again before this tree applies its frames.
+    solvedFrames_.clear();
+    for (View* view : participantViews_) {
+        auto& v = view->layoutVariables();
+        solvedFrames_[view->identifier()] = Rect(v.left.value(), v.top.value(), v.width.value(), v.height.value());
+    }
+    participantViews_.clear();
+    hasSolved_ = true;
+}
+
+bool LayoutEngine::participates(const View& view) const { return participants_.count(view.identifier()) > 0; }
+
+Rect LayoutEngine::solvedFrame(const View& view) const {
+    auto found = solvedFrames_.find(view.identifier());
+    if (found == solvedFrames_.end()) return view.frame();
+    Rect frame = found->second;
+    return Rect(cleaned(frame.origin.x), cleaned(frame.origin.y), cleaned(frame.size.width), cleaned(frame.size.height));
+}
+
+Size LayoutEngine::solvedRootSize() const {
+    auto found = solvedFrames_.find(root_.identifier());
+    if (found == solvedFrames_.end()) return root_.bounds().size;
+    return {cleaned(found->second.size.width), cleaned(found->second.size.height)};
+}
+
+std::vector<std::string> LayoutEngine::droppedConstraints() const {
+    std::vector<std::string> dropped;
+    for (const auto& [key, entry] : entries_) {
+        if (!entry.isInstalled) dropped.push_back(entry.origin.description());
+    }
+    return dropped;
+}
+
+}  // namespace platform::ui

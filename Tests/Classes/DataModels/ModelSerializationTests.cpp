@@ -1,0 +1,62 @@
+// The model mechanism itself: equality by class and fields, hash, copy, and the keyed archive
+// (class names, absent fields, malformed keys, nested models of a subclass).
+
+#include <gtest/gtest.h>
+
+#include "Classes/DataModels/CreditDataModel.hpp"
+#include "Classes/DataModels/MovieDataModel.hpp"
+#include "Classes/DataModels/RatingDataModel.hpp"
+#include "Tests/Classes/DataModels/ContentModelTestSupport.hpp"
+
+namespace nqv {
+namespace {
+
+TEST(ModelSerialization, ArchiveNamesTheClassAndLeavesOutAbsentFields) {
+    auto credit = CreditDataModel::creditWithName("A", std::nullopt);
+    auto archive = credit->archive();
+    EXPECT_EQ(archive, (nlohmann::json{{"$class", "CreditDataModel"}, {"name", "A"}}));
+    auto restored = std::dynamic_pointer_cast<const CreditDataModel>(ModelObject::unarchiveObject(archive));
+    ASSERT_TRUE(restored);
+    EXPECT_FALSE(restored->credit());
+    EXPECT_TRUE(restored->isEqual(*credit));
+}
+
+TEST(ModelSerialization, MalformedKeysKeepTheirDefaults) {
+    auto restored = RatingDataModel::unarchive(
+        {{"$class", "RatingDataModel"}, {"rating", "eleven"}, {"ratingDisplay", 7}, {"ratingType", "TV"}});
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->rating(), 5);
+    EXPECT_FALSE(restored->ratingDisplay());
+    EXPECT_EQ(restored->ratingType(), "TV");
+    EXPECT_FALSE(RatingDataModel::unarchive(nlohmann::json::array()));
+    EXPECT_FALSE(RatingDataModel::unarchive({{"$class", 3}}));
+}
+
+TEST(ModelSerialization, EqualityNeedsTheSameClass) {
+    auto record = testing::makeRecord<QXFeatureResponse>();
+    record->TKey = "K";
+    record->productType = "FEATURE";
+    auto movie = MovieDataModel::initWithQXFeatureResponse(*record, nullptr, nullptr);
+    auto feature = FeatureDataModel::initWithQXFeatureResponse(*record, nullptr, nullptr);
+    EXPECT_FALSE(movie->isEqual(*feature));
+    EXPECT_FALSE(feature->isEqual(*movie));
+    EXPECT_TRUE(movie->isEqual(*movie));
+    EXPECT_TRUE(modelsEqual(nullptr, nullptr));
+    EXPECT_FALSE(modelsEqual(movie, nullptr));
+    EXPECT_TRUE(modelsEqual(movie, copyModel(*movie)));
+    EXPECT_EQ(movie->hash(), copyModel(*movie)->hash());
+}
+
+TEST(ModelSerialization, NumbersKeepTheirKindThroughTheArchive) {
+    auto record = testing::makeRecord<QXFeatureResponse>();
+    record->productType = "FEATURE";
+    record->year = Number::real(1999.5);
+    auto movie = MovieDataModel::initWithQXFeatureResponse(*record, nullptr, nullptr);
+    auto restored = MovieDataModel::unarchive(movie->archive());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->year()->type(), Number::Type::Real);
+    EXPECT_TRUE(restored->isEqual(*movie));
+}
+
+}  // namespace
+}  // namespace nqv

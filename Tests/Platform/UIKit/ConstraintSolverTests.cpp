@@ -1,0 +1,117 @@
+#include "Platform/UIKit/ConstraintSolver.hpp"
+
+#include <gtest/gtest.h>
+
+namespace platform::ui {
+namespace {
+
+SolverConstraint equal(SolverExpression left, SolverExpression right, double strengthValue = strength::kRequired) {
+    return SolverConstraint(std::move(left) - right, SolverRelation::Equal, strengthValue);
+}
+SolverConstraint atLeast(SolverExpression left, SolverExpression right, double strengthValue = strength::kRequired) {
+    return SolverConstraint(std::move(left) - right, SolverRelation::GreaterOrEqual, strengthValue);
+}
+SolverConstraint atMost(SolverExpression left, SolverExpression right, double strengthValue = strength::kRequired) {
+    return SolverConstraint(std::move(left) - right, SolverRelation::LessOrEqual, strengthValue);
+}
+
+TEST(ConstraintSolverTests, SolvesChainedEqualities) {
+    ConstraintSolver solver;
+    SolverVariable left, width, right;
+    ASSERT_TRUE(solver.addConstraint(equal(left, 10)));
+    ASSERT_TRUE(solver.addConstraint(equal(width, 100)));
+    ASSERT_TRUE(solver.addConstraint(equal(right, SolverExpression(left) + width)));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(right.value(), 110);
+}
+
+TEST(ConstraintSolverTests, StrongerPreferenceWinsAndInequalitiesBound) {
+    struct Case {
+        double strongValue;
+        double weakValue;
+        double lowerBound;
+        double expected;
+    };
+    for (const Case& c : {Case{10, 20, 0, 10}, Case{30, 5, 0, 30}, Case{10, 20, 15, 15}}) {
+        ConstraintSolver solver;
+        SolverVariable x;
+        solver.addConstraint(atLeast(x, c.lowerBound));
+        solver.addConstraint(equal(x, c.weakValue, strength::kWeak));
+        solver.addConstraint(equal(x, c.strongValue, strength::kStrong));
+        solver.updateVariables();
+        EXPECT_DOUBLE_EQ(x.value(), c.expected) << c.strongValue << " " << c.weakValue << " " << c.lowerBound;
+    }
+}
+
+TEST(ConstraintSolverTests, RefusesAContradictingRequiredConstraintAndKeepsTheRest) {
+    ConstraintSolver solver;
+    SolverVariable x, y;
+    auto first = equal(x, 10);
+    ASSERT_TRUE(solver.addConstraint(first));
+    ASSERT_TRUE(solver.addConstraint(equal(y, SolverExpression(x) * 2)));
+    auto contradicting = equal(x, 20);
+    EXPECT_FALSE(solver.addConstraint(contradicting));
+    EXPECT_FALSE(solver.addConstraint(atLeast(x, 11)));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 10);
+    EXPECT_DOUBLE_EQ(y.value(), 20);
+
+    EXPECT_TRUE(solver.removeConstraint(first));
+    EXPECT_TRUE(solver.addConstraint(contradicting));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(y.value(), 40);
+}
+
+TEST(ConstraintSolverTests, RemovingAConstraintRestoresTheWeakerOne) {
+    ConstraintSolver solver;
+    SolverVariable x;
+    solver.addConstraint(equal(x, 5, strength::kWeak));
+    auto cap = atMost(x, 2);
+    solver.addConstraint(cap);
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 2);
+    EXPECT_TRUE(solver.removeConstraint(cap));
+    EXPECT_FALSE(solver.removeConstraint(cap));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 5);
+    EXPECT_EQ(solver.constraintCount(), 1u);
+}
+
+TEST(ConstraintSolverTests, DuplicateAddIsRefused) {
+    ConstraintSolver solver;
+    SolverVariable x;
+    auto constraint = equal(x, 1);
+    EXPECT_TRUE(solver.addConstraint(constraint));
+    EXPECT_FALSE(solver.addConstraint(constraint));
+    EXPECT_TRUE(solver.hasConstraint(constraint));
+}
+
+TEST(ConstraintSolverTests, AmbiguousSystemsSolveTheSameWayEveryTime) {
+    auto solveOnce = [] {
+        ConstraintSolver solver;
+        SolverVariable a, b, c;
+        solver.addConstraint(equal(SolverExpression(a) + b + c, 90));
+        solver.addConstraint(atLeast(a, 10));
+        solver.addConstraint(atLeast(b, SolverExpression(c) + 5));
+        solver.addConstraint(equal(a, b, strength::kWeak));
+        solver.updateVariables();
+        return std::vector<double>{a.value(), b.value(), c.value()};
+    };
+    auto first = solveOnce();
+    for (int run = 0; run < 5; ++run) EXPECT_EQ(solveOnce(), first);
+    EXPECT_DOUBLE_EQ(first[0] + first[1] + first[2], 90);
+}
+
+TEST(ConstraintSolverTests, WeightsBalanceCompetingPreferences) {
+    // Two medium preferences against one strong one: the strong one holds.
+    ConstraintSolver solver;
+    SolverVariable width;
+    solver.addConstraint(atMost(width, 100, strength::kStrong));
+    solver.addConstraint(equal(width, 300, strength::kMedium));
+    solver.addConstraint(atLeast(width, 250, strength::kMedium));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(width.value(), 100);
+}
+
+}  // namespace
+}  // namespace platform::ui
