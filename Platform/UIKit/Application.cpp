@@ -84,6 +84,8 @@ void Application::terminate() {
 Window* Application::keyWindow() const { return Window::keyWindow(); }
 
 void Application::setRootViewController(Window& window, std::shared_ptr<ViewController> screen) {
+    // Roots of windows that are gone are let go here.
+    roots_->table.sweep();
     auto& slot = roots_->table.valueFor(window);
     auto previous = slot;
     if (previous == screen) return;

@@ -2,48 +2,21 @@
 
 #include <algorithm>
 
-#include "Platform/UIKit/Button.hpp"
 #include "Platform/UIKit/ControlEvents.hpp"
-#include "Platform/UIKit/ImageView.hpp"
+#include "Platform/UIKit/ImageButton.hpp"
 
 namespace platform::ui {
 
 namespace {
-// The button a bar shows for a title or image item: the title, or the image centred.
-class BarItemButton : public Button {
+// The button a bar shows for a title or image item, with room around its content.
+class BarItemButton : public ImageButton {
 public:
+    BarItemButton() { setContentEdgeInsets({0, 4, 0, 4}); }
     std::string className() const override { return "BarItemButton"; }
-
-    void setIcon(std::shared_ptr<const Image> image) {
-        if (!imageView_) {
-            imageView_ = std::make_shared<ImageView>();
-            addSubview(imageView_);
-        }
-        imageView_->setImage(std::move(image));
-        invalidateIntrinsicContentSize();
-        setNeedsLayout();
-    }
-
     Size intrinsicContentSize() const override {
-        if (imageView_ && imageView_->image()) {
-            Size size = imageView_->image()->size();
-            return {size.width + 8, std::max(size.height, 30.0)};
-        }
-        Size title = Button::intrinsicContentSize();
-        return {title.width + 8, std::max(title.height, 30.0)};
+        Size size = ImageButton::intrinsicContentSize();
+        return {size.width, std::max(size.height, 30.0)};
     }
-
-    void layoutSubviews() override {
-        Button::layoutSubviews();
-        if (imageView_ && imageView_->image()) {
-            Size size = imageView_->image()->size();
-            Rect area = bounds();
-            imageView_->setFrame(Rect(area.midX() - size.width / 2, area.midY() - size.height / 2, size.width, size.height));
-        }
-    }
-
-private:
-    std::shared_ptr<ImageView> imageView_;
 };
 }  // namespace
 
@@ -146,7 +119,7 @@ std::shared_ptr<View> BarButtonItem::view() {
     button->setTitle(displayedTitle());
     button->setTitleColor(Color::rgba(0, 122.0 / 255, 1));
     button->setTitleColor(Color::white(0.6), ControlState::kDisabled);
-    if (image_) button->setIcon(image_);
+    if (image_) button->setImage(image_);
     button->setEnabled(enabled_);
     button->setAccessibilityIdentifier(displayedTitle());
     std::weak_ptr<BarButtonItem> weakItem = weak_from_this();

@@ -260,6 +260,11 @@ void CollectionView::apply(CollectionReusableView& view, const LayoutAttributes&
 void CollectionView::layoutVisibleElements() {
     if (placing_) return;
     placing_ = true;
+    // A data source that throws must not leave the view unable to place its elements again.
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{placing_};
     prepareLayoutIfNeeded();
     auto attributesList = layout_->layoutAttributesForElementsInRect(bounds());
     std::set<IndexPath> wantedCells;
@@ -328,7 +333,6 @@ void CollectionView::layoutVisibleElements() {
             addSubview(view);
         }
     }
-    placing_ = false;
 }
 
 void CollectionView::layoutSubviews() {

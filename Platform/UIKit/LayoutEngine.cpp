@@ -1,6 +1,7 @@
 #include "Platform/UIKit/LayoutEngine.hpp"
 
 #include <cmath>
+#include <stdexcept>
 #include <tuple>
 
 #include "Platform/Foundation/SystemLog.hpp"
@@ -303,9 +304,20 @@ void LayoutEngine::solve() {
     solvedAt_ = layoutMutationCount();
     std::map<Key, Desired> desired;
     gather(desired);
-    apply(desired);
-    solver_.updateVariables();
-    for (int pass = 0; pass < 4 && refreshWidthDependentSizes(); ++pass) solver_.updateVariables();
+    try {
+        apply(desired);
+        solver_.updateVariables();
+        for (int pass = 0; pass < 4 && refreshWidthDependentSizes(); ++pass) solver_.updateVariables();
+    } catch (const std::exception& error) {
+        // The solver lost its footing (numerically): start it afresh on the next pass rather
+        // than leave the tree half laid out for good.
+        logFormat(LogLevel::Error, "Layout solver failed ({}); it starts again on the next pass", error.what());
+        solver_.reset();
+        entries_.clear();
+        participantViews_.clear();
+        hasSolved_ = false;
+        return;
+    }
     // Keep the solution: the variables are shared with fitting queries, which may solve the same
     // views again before this tree applies its frames.
     solvedFrames_.clear();

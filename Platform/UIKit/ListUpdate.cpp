@@ -1,6 +1,7 @@
 #include "Platform/UIKit/ListUpdate.hpp"
 
 #include <iterator>
+#include <optional>
 
 namespace platform::ui {
 
@@ -45,9 +46,14 @@ std::optional<IndexPath> ListUpdate::mapIndexPath(const IndexPath& oldPath) cons
 
 bool ListUpdate::addsUp(const std::vector<long>& oldCounts, long newSectionCount,
                         const std::function<long(long)>& newCount) const {
-    std::vector<long> surviving;
+    // A reloaded section may come back with any count.
+    std::vector<std::optional<long>> surviving;
     for (std::size_t section = 0; section < oldCounts.size(); ++section) {
         if (deletedSections.count(static_cast<long>(section))) continue;
+        if (reloadedSections.count(static_cast<long>(section))) {
+            surviving.push_back(std::nullopt);
+            continue;
+        }
         long count = oldCounts[section];
         for (const auto& deleted : deletedItems) {
             if (deleted.section == static_cast<long>(section)) --count;

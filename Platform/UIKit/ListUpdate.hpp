@@ -29,7 +29,7 @@ struct ListUpdate {
     std::optional<IndexPath> mapIndexPath(const IndexPath& oldPath) const;
 
     // Whether `newCount(section)` for `newSectionCount` sections matches the old counts with the
-    // changes applied.
+    // changes applied (a reloaded section may have any count).
     bool addsUp(const std::vector<long>& oldCounts, long newSectionCount, const std::function<long(long)>& newCount) const;
 };
 

@@ -21,7 +21,7 @@ public:
         // Keep the popover until the question has been asked and answered.
         auto popover = popover_;
         if (!popover) return;
-        if (popover->panel_ && popover->panel_->frame().containsPoint(touch.locationInView(this))) return;
+        if (auto panel = popover->panel_.lock(); panel && panel->frame().containsPoint(touch.locationInView(this))) return;
         popover->tappedOutside();
     }
 
@@ -55,13 +55,16 @@ Size Popover::popoverContentSize() const {
 
 void Popover::setPopoverContentSize(Size size, Animated) {
     contentSize_ = size;
-    if (visible_ && panel_) {
-        Rect frame = panel_->frame();
-        panel_->setFrame(Rect(frame.origin, popoverContentSize()));
+    if (auto panel = panel_.lock(); visible_ && panel) {
+        Rect frame = panel->frame();
+        panel->setFrame(Rect(frame.origin, popoverContentSize()));
     }
 }
 
-Rect Popover::panelFrame() const { return panel_ ? panel_->frame() : Rect::null(); }
+Rect Popover::panelFrame() const {
+    auto panel = panel_.lock();
+    return panel ? panel->frame() : Rect::null();
+}
 
 void Popover::presentFromRect(const Rect& rect, View& inView, unsigned arrowDirections, Animated animated) {
     if (visible_ || !content_) return;
@@ -103,17 +106,18 @@ void Popover::presentFromRect(const Rect& rect, View& inView, unsigned arrowDire
 
     auto backdrop = std::make_shared<PopoverBackdropView>(shared_from_this());
     backdrop->setFrame(area);
-    panel_ = std::make_shared<View>(frame);
-    panel_->setBackgroundColor(Color::whiteColor());
-    panel_->layer().setCornerRadius(8);
-    panel_->setClipsToBounds(true);
+    auto panel = std::make_shared<View>(frame);
+    panel->setBackgroundColor(Color::whiteColor());
+    panel->layer().setCornerRadius(8);
+    panel->setClipsToBounds(true);
+    panel_ = panel;
     auto& contentView = content_->view();
     contentView->setFrame(Rect(0, 0, size.width, size.height));
     contentView->setAutoresizingMask(AutoresizingMask::kFlexibleWidth | AutoresizingMask::kFlexibleHeight);
     content_->heldByPopover_ = true;
     content_->beginAppearanceTransition(true, animated);
-    panel_->addSubview(contentView);
-    backdrop->addSubview(panel_);
+    panel->addSubview(contentView);
+    backdrop->addSubview(panel);
     root->addSubview(backdrop);
     backdrop_ = backdrop;
     visible_ = true;
@@ -135,15 +139,16 @@ void Popover::dismiss(Animated animated) {
     visible_ = false;
     auto keepAlive = shared_from_this();
     auto content = content_;
-    auto backdrop = std::move(backdrop_);
+    auto backdrop = backdrop_.lock();
     backdrop_.reset();
     content->beginAppearanceTransition(false, animated);
-    ViewController::afterTransition(animated, [content, backdrop] {
+    ViewController::afterTransition(animated, [content, backdrop, keepAlive] {
         if (content->view_) content->view_->removeFromSuperview();
-        backdrop->removeFromSuperview();
+        if (backdrop) backdrop->removeFromSuperview();
         content->endAppearanceTransition();
         content->heldByPopover_ = false;
         if (auto* typed = dynamic_cast<PopoverBackdropView*>(backdrop.get())) typed->release();
+        (void)keepAlive;
     });
     panel_.reset();
 }

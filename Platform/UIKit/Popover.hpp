@@ -6,9 +6,10 @@
 // so the popover closes and the delegate hears didDismiss. Closing in code tells the delegate
 // nothing, as on the platform. The content appears and disappears with the panel.
 //
-// While shown, the popover is kept alive by its panel's backdrop (so that a screen dropping its
-// reference cannot leave a panel without an owner); closing releases it. The delegate is held
-// weakly. Main thread only.
+// While shown, the popover is kept alive by its backdrop in the window (so that a screen dropping
+// its reference cannot leave a panel without an owner); closing, or the window going away,
+// releases it. The popover links to its backdrop and panel weakly. The delegate is held weakly.
+// Main thread only.
 
 #include <memory>
 
@@ -65,7 +66,7 @@ public:
     Rect panelFrame() const;
     Rect anchorRectInWindow() const { return anchor_; }
     // The full-window backdrop that catches taps outside the panel (none while hidden).
-    View* backdropView() const { return backdrop_.get(); }
+    std::shared_ptr<View> backdropView() const { return backdrop_.lock(); }
 
 private:
     friend class PopoverBackdropView;
@@ -74,8 +75,8 @@ private:
     std::shared_ptr<ViewController> content_;
     Size contentSize_;
     std::weak_ptr<PopoverDelegate> delegate_;
-    std::shared_ptr<View> backdrop_;
-    std::shared_ptr<View> panel_;
+    std::weak_ptr<View> backdrop_;
+    std::weak_ptr<View> panel_;
     Rect anchor_;
     unsigned arrowDirection_ = PopoverArrowDirection::kUnknown;
     bool visible_ = false;

@@ -1,5 +1,7 @@
 #include "Platform/UIKit/ProgressOverlay.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "Platform/UIKit/Animation.hpp"

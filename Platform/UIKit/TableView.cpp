@@ -32,16 +32,30 @@ std::shared_ptr<IndexStripGate> sharedIndexStripGate() {
     return gate;
 }
 
+// The header a titled section gets when the delegate gives no view of its own.
+class DefaultSectionHeader : public View {
+public:
+    DefaultSectionHeader(const std::string& title, TableViewStyle style) : label_(std::make_shared<Label>()) {
+        setBackgroundColor(style == TableViewStyle::Plain ? std::optional<Color>(Color::white(0.97)) : std::nullopt);
+        label_->setText(title);
+        label_->setFont(Font::systemFont(style == TableViewStyle::Plain ? 14 : 13));
+        label_->setTextColor(style == TableViewStyle::Plain ? Color::black() : Color::gray());
+        addSubview(label_);
+    }
+    std::string className() const override { return "TableSectionHeader"; }
+    void layoutSubviews() override {
+        View::layoutSubviews();
+        Rect area = bounds();
+        label_->setFrame(Rect(area.minX() + TableViewCell::kTextMargin, area.minY(),
+                              std::max(0.0, area.width() - 2 * TableViewCell::kTextMargin), area.height()));
+    }
+
+private:
+    std::shared_ptr<Label> label_;
+};
+
 std::shared_ptr<View> makeDefaultHeader(const std::string& title, TableViewStyle style) {
-    auto header = std::make_shared<View>();
-    header->setBackgroundColor(style == TableViewStyle::Plain ? std::optional<Color>(Color::white(0.97)) : std::nullopt);
-    auto label = std::make_shared<Label>();
-    label->setText(style == TableViewStyle::Grouped ? title : title);
-    label->setFont(Font::systemFont(style == TableViewStyle::Plain ? 14 : 13));
-    label->setTextColor(style == TableViewStyle::Plain ? Color::black() : Color::gray());
-    label->setAutoresizingMask(AutoresizingMask::kFlexibleWidth | AutoresizingMask::kFlexibleHeight);
-    header->addSubview(label);
-    return header;
+    return std::make_shared<DefaultSectionHeader>(title, style);
 }
 }  // namespace
 
@@ -353,6 +367,11 @@ void TableView::configureForDisplay(TableViewCell& cell, const IndexPath& indexP
 void TableView::layoutVisibleRows() {
     if (placingRows_) return;
     placingRows_ = true;
+    // A data source that throws must not leave the view unable to place its elements again.
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{placingRows_};
     ensureGeometry();
     Rect visible = bounds();
     auto source = dataSource();
@@ -419,7 +438,6 @@ void TableView::layoutVisibleRows() {
         tableFooterView_->setFrame(Rect(0, top, width, tableFooterView_->frame().height()));
     }
     placeIndexView();
-    placingRows_ = false;
 }
 
 void TableView::placeHeaders(const Rect& visible) {

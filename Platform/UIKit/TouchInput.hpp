@@ -28,8 +28,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One finger from touch-down to lift. Points are in the coordinates of the view the sequence was
-// started on. Ending it early (destroying it) lifts the finger where it is.
+// One finger from touch-down to lift. Points are in the coordinates the view the sequence was
+// started on had at touch-down (a finger does not follow content that scrolls under it; note that a
+// scroll view's own coordinates are its content's, so start on its superview or the window to put a
+// finger on a place of the screen). Ending a sequence early (destroying it) lifts the finger.
 class TouchSequence {
 public:
     TouchSequence(TouchSequence&&) noexcept;
@@ -70,7 +72,8 @@ public:
     static void pan(View& view, const std::vector<Point>& pointsInView, double secondsPerStep = kFrameInterval);
     // A drag that comes to rest before the finger lifts (release velocity zero).
     static void drag(View& view, Point from, Point translation, int steps = 10);
-    // A drag released while moving at `velocity` (points per second, in the view's coordinates).
+    // A drag released while moving at the speed of `velocity` (points per second) in the
+    // translation's direction.
     static void fling(View& view, Point from, Point translation, Point velocity, int steps = 10);
 
     // Why a finger could not tap the view at that point, or none when it could.

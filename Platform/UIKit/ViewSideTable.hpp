@@ -46,6 +46,17 @@ public:
 
     std::size_t size() const { return entries_.size(); }
 
+    // Drops the entries of dead views now.
+    void sweep() {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (!it->second.link) {
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
 private:
     struct Entry {
         ViewLink link;
@@ -54,13 +65,7 @@ private:
 
     void sweepIfGrown() {
         if (entries_.size() < sweepThreshold_) return;
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            if (!it->second.link) {
-                it = entries_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        sweep();
         sweepThreshold_ = std::max<std::size_t>(64, entries_.size() * 2);
     }
 

@@ -278,9 +278,10 @@ TEST_F(PromiseTest, CancellationTravelsBackThroughWhen) {
 }
 
 TEST_F(PromiseTest, CancellingASettledPromiseChangesNothing) {
-    auto promise = NQVPromiseProvider::fulfilledPromise(std::string("kept"));
+    auto promise = NQVPromiseProvider::make();
     int work = 0;
-    promise->cancelled([&] { ++work; });  // installed before settlement ran: dropped by it
+    promise->cancelled([&] { ++work; });  // installed while pending: settlement drops it
+    promise->fulfillWith(std::string("kept"));
     time.runUntilIdle();
     promise->cancel();
     promise->done(record("done"));

@@ -44,7 +44,20 @@ public:
     std::vector<IndexPath> selected;
     std::vector<IndexPath> committed;
     std::map<IndexPath, double> heights;
+    std::map<long, std::string> headerTitles;
+    std::map<long, double> headerHeights;
     int heightQuestions = 0;
+
+    std::optional<std::string> titleForHeaderInSection(TableView&, long section) override {
+        auto found = headerTitles.find(section);
+        if (found == headerTitles.end()) return std::nullopt;
+        return found->second;
+    }
+    std::optional<double> heightForHeaderInSection(TableView&, long section) override {
+        auto found = headerHeights.find(section);
+        if (found == headerHeights.end()) return std::nullopt;
+        return found->second;
+    }
 
     long numberOfSectionsInTableView(TableView&) override { return static_cast<long>(counts.size()); }
     long numberOfRowsInSection(TableView&, long section) override { return counts[static_cast<std::size_t>(section)]; }
@@ -227,6 +240,47 @@ TEST_F(TableViewTest, EditingShowsADeleteButtonThatCommits) {
     TouchInput::tap(*cell->deleteConfirmationButton());
     ASSERT_EQ(rows->committed.size(), 1u);
     EXPECT_EQ(rows->committed.front(), (IndexPath{0, 1}));
+}
+
+TEST_F(TableViewTest, SectionHeadersTakeTheirTitlesAndHeights) {
+    rows->counts = {2, 2, 2};
+    rows->headerTitles = {{0, "Featured"}, {2, ""}};
+    rows->headerHeights = {{1, 10}};
+    attach();
+    EXPECT_EQ(table->rectForHeaderInSection(0), Rect(0, 0, 320, TableView::kPlainHeaderHeight));
+    EXPECT_EQ(table->rectForHeaderInSection(1).height(), 10);
+    EXPECT_EQ(table->rectForHeaderInSection(2).height(), TableView::kPlainHeaderHeight);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).minY(), TableView::kPlainHeaderHeight);
+    auto header = table->headerViewForSection(0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->frame(), table->rectForHeaderInSection(0));
+    // A plain section with neither title nor height has no header.
+    rows->headerHeights.clear();
+    table->reloadData();
+    EXPECT_EQ(table->rectForHeaderInSection(1).height(), 0);
+}
+
+TEST_F(TableViewTest, ReloadingASectionAsksForItsCellsAgain) {
+    rows->counts = {2, 2};
+    attach();
+    auto kept = table->cellForRowAtIndexPath({0, 0});
+    auto reloaded = table->cellForRowAtIndexPath({1, 0});
+    rows->counts = {2, 3};
+    table->reloadSections({1}, TableViewRowAnimation::Automatic);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), kept);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 3);
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 2})->textLabel()->text(), "[1, 2]");
+    EXPECT_EQ(table->lastUpdateAnimation(), TableViewRowAnimation::Automatic);
+}
+
+TEST_F(TableViewTest, ScrollToRowPutsItAtThePosition) {
+    attach();
+    table->scrollToRowAtIndexPath({0, 100}, TableViewScrollPosition::Top, Animated::No);
+    EXPECT_EQ(table->contentOffset().y, 4400);
+    table->scrollToRowAtIndexPath({0, 100}, TableViewScrollPosition::Middle, Animated::No);
+    EXPECT_EQ(table->contentOffset().y, 4400 + 22 - 220);
+    table->scrollToRowAtIndexPath({0, 999}, TableViewScrollPosition::Top, Animated::No);
+    EXPECT_EQ(table->contentOffset(), table->maximumContentOffset());
 }
 
 TEST_F(TableViewTest, EstimatedHeightsGiveWayToRealOnesInView) {
