@@ -2,9 +2,10 @@
 // service the application calls has a template whose variables are all known, no template carries
 // a PIN or an e-mail address, and the mock documents fill to valid JSON.
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -68,10 +69,16 @@ const std::map<std::string, std::set<std::string>>& calledServices() {
 }
 
 std::set<std::string> variablesIn(const std::string& text) {
-    static const std::regex variable(R"(\$\{([A-Za-z0-9_]+)\})");
+    // "${NAME}" with NAME of letters, digits and underscores.
     std::set<std::string> names;
-    for (std::sregex_iterator match(text.begin(), text.end(), variable), end; match != end; ++match) {
-        names.insert((*match)[1]);
+    for (auto start = text.find("${"); start != std::string::npos; start = text.find("${", start + 2)) {
+        auto end = text.find('}', start + 2);
+        if (end == std::string::npos) break;
+        auto name = text.substr(start + 2, end - start - 2);
+        bool isName = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '_';
+        });
+        if (isName) names.insert(name);
     }
     return names;
 }
