@@ -281,6 +281,24 @@ std::shared_ptr<const QXParentalControl> AppConfiguration::parentalControlForTyp
     return found->second;
 }
 
+bool AppConfiguration::videoQualityProduction() { return configBool("videoQualityProduction"); }
+bool AppConfiguration::videoQualityInternational() { return configBool("videoQualityInternational"); }
+
+std::optional<std::string> AppConfiguration::videoQualityCustomerKey() {
+    const auto& config = state().config;
+    auto keys = config.find("videoQualityCustomerKeys");
+    if (keys == config.end() || !keys->is_object()) return std::nullopt;
+    const char* name = videoQualityProduction() ? (videoQualityInternational() ? "ProdInternational" : "ProdDomestic")
+                                                : (videoQualityInternational() ? "DevInternational" : "DevDomestic");
+    auto key = keys->find(name);
+    if (key == keys->end() || !key->is_string()) return std::nullopt;
+    return key->get<std::string>();
+}
+
+bool AppConfiguration::videoQualityTraceEnabled() {
+    return platform::UserDefaults::standard().boolForKey(kSettingsKeyVideoQualityTrace);
+}
+
 void AppConfiguration::resetForTesting() { holder().resetForTesting(); }
 
 }  // namespace nqv

@@ -43,6 +43,8 @@ inline constexpr const char* kUserDefaultsKeyHasLoggedInOnce = "hasLoggedInOnce"
 // variable NQVQX_STANDIN_PORT overrides it.
 inline constexpr const char* kSettingsKeyStandInPort = "standInPort";
 inline constexpr std::uint16_t kDefaultStandInPort = 18080;
+// Debug setting (user default, boolean): the video-quality library's trace output; off when unset.
+inline constexpr const char* kSettingsKeyVideoQualityTrace = "videoQualityTrace";
 
 using ParentalControlList = std::vector<std::shared_ptr<const QXParentalControl>>;
 
@@ -96,6 +98,14 @@ public:
     // lacks is reported with the precondition text and gives no record.
     static std::shared_ptr<const QXParentalControl> parentalControlForType(const std::string& kind,
                                                                            const std::string& ratingCode);
+
+    // The video-quality service's account: the two switches that choose the customer key and
+    // the key they choose (absent when the configuration lacks it).
+    static bool videoQualityProduction();
+    static bool videoQualityInternational();
+    static std::optional<std::string> videoQualityCustomerKey();
+    // The debug setting that turns the video-quality library's trace output on (read each call).
+    static bool videoQualityTraceEnabled();
 
     // Tests: read the settings and files again at the next call, as a new process would.
     static void resetForTesting();

@@ -1,5 +1,6 @@
 #include "Classes/DataModels/QXParentalControl.hpp"
 
+#include "Classes/AppConfiguration.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 
 namespace nqv {
@@ -12,6 +13,12 @@ QXParentalControl::QXParentalControl(std::string code, std::string description)
 
 std::shared_ptr<QXParentalControl> QXParentalControl::initWithRatingCode(std::string code, std::string description) {
     return std::make_shared<QXParentalControl>(std::move(code), std::move(description));
+}
+
+std::shared_ptr<const QXParentalControl> QXParentalControl::getParentalControlForCode(
+    const std::optional<std::string>& code, const std::string& type) {
+    if (!code || code->empty()) return AppConfiguration::highestDefaultRating(type);
+    return AppConfiguration::parentalControlForType(type, *code);
 }
 
 }  // namespace nqv

@@ -3,6 +3,7 @@
 // per rating it offers and hands them out read-only; any thread may read a built record.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace nqv {
@@ -16,6 +17,11 @@ public:
     // Both texts must be present and not empty (a failed precondition otherwise).
     QXParentalControl(std::string code, std::string description);
     static std::shared_ptr<QXParentalControl> initWithRatingCode(std::string code, std::string description);
+
+    // The configuration's record for a rating code of a type ("TV" or "TH"): for an absent or
+    // empty code the type's highest default rating; null for a code the configuration lacks.
+    static std::shared_ptr<const QXParentalControl> getParentalControlForCode(const std::optional<std::string>& code,
+                                                                              const std::string& type);
 
     const std::string& code() const { return code_; }
     void setCode(std::string code) { code_ = std::move(code); }

@@ -87,7 +87,8 @@ std::filesystem::path StandInServer::defaultDataDirectory() {
 
 StandInServer::StandInServer() : StandInServer(Options{}) {}
 
-StandInServer::StandInServer(Options options) : options_(std::move(options)) {}
+StandInServer::StandInServer(Options options)
+    : options_(std::move(options)), sessionServices_(std::make_unique<SessionServices>(options_.dataDirectory)) {}
 
 StandInServer::~StandInServer() { stop(); }
 
@@ -307,6 +308,14 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
         for (const auto& cookie : reply.setCookies) response.headers.emplace("Set-Cookie", cookie);
         if (!reply.contentType.empty()) response.set_content(reply.body, reply.contentType.c_str());
         else response.body = reply.body;
+        return;
+    }
+    SessionRequest sessionRequest{request.method, request.path, {}, request.body, request.get_header_value("Cookie")};
+    if (auto mark = request.target.find('?'); mark != std::string::npos) sessionRequest.query = request.target.substr(mark + 1);
+    if (auto reply = sessionServices_->answer(sessionRequest)) {
+        response.status = reply->status;
+        for (const auto& cookie : reply->setCookies) response.headers.emplace("Set-Cookie", cookie);
+        response.set_content(reply->body, reply->contentType.c_str());
         return;
     }
     auto document = documentForRequest(request.method, request.path);

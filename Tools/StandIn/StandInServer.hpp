@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Platform/Net/HTTPHeaders.hpp"
+#include "Tools/StandIn/SessionServices.hpp"
 
 namespace httplib {
 class Server;
@@ -105,6 +106,10 @@ public:
     std::size_t requestCount() const;
     void clearRequests();
 
+    // The session services (sign-in, device, profile, play sessions, watchlist, resume points),
+    // which answer their paths from state kept per viewer; route overrides win over them.
+    SessionServices& sessionServices() { return *sessionServices_; }
+
     // The document that answers a request without an override, if any.
     std::optional<std::filesystem::path> documentForRequest(const std::string& method, const std::string& path) const;
     // "application/json" for ".json", "text/xml" for ".xml", ...
@@ -131,6 +136,7 @@ private:
     Options options_;
     int port_ = 0;
     std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<SessionServices> sessionServices_;
     std::thread thread_;
 
     mutable std::mutex mutex_;

@@ -1,0 +1,47 @@
+// The recorder's view of the context follows the context as it stands and answers with nothing
+// once the context is gone.
+
+#include <gtest/gtest.h>
+
+#include "Classes/ApplicationContext.hpp"
+#include "Classes/Chromecast/ChromecastManager.hpp"
+#include "Classes/Video/ApplicationVideoMetricsContext.hpp"
+#include "Tests/Classes/DataLayer/CatalogStandIn.hpp"
+
+namespace nqv {
+namespace {
+
+using testing::waitFor;
+
+TEST(ApplicationVideoMetricsContextTests, ReadsTheContextAsItStands) {
+    auto context = ApplicationContext::make();
+    ApplicationVideoMetricsContext view(context);
+
+    EXPECT_EQ(view.metrics(), context->metrics());
+    EXPECT_TRUE(static_cast<bool>(view.businessIntelligenceLogger()));
+    auto user = waitFor(view.loadCurrentUser());
+    ASSERT_TRUE(user.settled);
+    EXPECT_EQ(user.value, nullptr);  // signed out
+
+    EXPECT_FALSE(view.isCastPlaying());  // no cast manager
+    auto chromecast = std::make_shared<ChromecastManager>();
+    context->setChromecast(chromecast);
+    chromecast->state().set({.playing = true});
+    EXPECT_TRUE(view.isCastPlaying());
+}
+
+TEST(ApplicationVideoMetricsContextTests, AnswersWithNothingOnceTheContextIsGone) {
+    auto context = ApplicationContext::make();
+    ApplicationVideoMetricsContext view(context);
+    context.reset();
+
+    EXPECT_EQ(view.metrics(), nullptr);
+    EXPECT_FALSE(static_cast<bool>(view.businessIntelligenceLogger()));
+    EXPECT_FALSE(view.isCastPlaying());
+    auto user = waitFor(view.loadCurrentUser());
+    ASSERT_TRUE(user.settled);
+    EXPECT_EQ(user.value, nullptr);
+}
+
+}  // namespace
+}  // namespace nqv

@@ -1,0 +1,419 @@
+#include "Tools/StandIn/SessionServices.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include "Tools/StandIn/StandInServer.hpp"
+
+namespace nqv::standin {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kJSON = "application/json";
+constexpr const char* kXML = "text/xml";
+
+json envelope(json body) {
+    json response = {{"cacheExpiration", "2014-05-01T12:00:00Z"}, {"responseType", "OK"}, {"returnCode", 0},
+                     {"serverVersion", 3}};
+    if (!body.is_null()) response["body"] = std::move(body);
+    return json{{"response", std::move(response)}};
+}
+
+json errorEnvelope(const std::string& code, const std::string& message) {
+    json info = {{"code", code}, {"title", "Error"}, {"message", message}};
+    json body = {{"@xsi.type", "errorResponse"}, {"errors", {{"errorInfo", std::move(info)}}}};
+    json response = {{"cacheExpiration", "2014-05-01T12:00:00Z"}, {"responseType", "ERROR"}, {"returnCode", 1},
+                     {"serverVersion", 3}, {"body", std::move(body)}};
+    return json{{"response", std::move(response)}};
+}
+
+CannedReply jsonReply(const json& document, int status = 200) {
+    CannedReply reply;
+    reply.status = status;
+    reply.contentType = kJSON;
+    reply.body = document.dump();
+    return reply;
+}
+
+// A document reply read from XML: the root's children become the dictionary's entries.
+CannedReply xmlReply(bool accepted, const std::string& message = {}) {
+    pugi::xml_document document;
+    auto root = document.append_child("response");
+    root.append_child("responseType").text().set(accepted ? "OK" : "ERROR");
+    root.append_child("returnCode").text().set(accepted ? "0" : "1");
+    if (!accepted) {
+        auto info = root.append_child("body").append_child("errors").append_child("errorInfo");
+        info.append_child("code").text().set("PIN");
+        info.append_child("message").text().set(message.c_str());
+    }
+    std::ostringstream text;
+    document.save(text, "", pugi::format_raw);
+    CannedReply reply;
+    reply.contentType = kXML;
+    reply.body = text.str();
+    return reply;
+}
+
+// The text of the first element of that name anywhere in an XML body.
+std::optional<std::string> xmlValue(const pugi::xml_document& document, const char* name) {
+    auto node = document.find_node([&](const pugi::xml_node& candidate) {
+        return candidate.type() == pugi::node_element && std::string_view(candidate.name()) == name;
+    });
+    if (!node) return std::nullopt;
+    return std::string(node.text().as_string());
+}
+
+std::vector<std::string> xmlValues(const pugi::xml_document& document, const char* name) {
+    std::vector<std::string> values;
+    std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node node) {
+        for (auto child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            if (std::string_view(child.name()) == name) values.emplace_back(child.text().as_string());
+            walk(child);
+        }
+    };
+    walk(document);
+    return values;
+}
+
+std::string cookieValue(const std::string& cookies, const std::string& name) {
+    std::size_t start = 0;
+    while (start < cookies.size()) {
+        auto end = cookies.find(';', start);
+        std::string pair = cookies.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        pair.erase(0, pair.find_first_not_of(' '));
+        if (pair.rfind(name + "=", 0) == 0) return pair.substr(name.size() + 1);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string userCookie(const std::string& userTkey) {
+    return std::string(SessionServices::kUserCookieName) + "=" + userTkey + "; Path=/";
+}
+
+// A user key goes into a cookie: keep it to characters a cookie value may hold.
+bool isCookieSafe(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+    });
+}
+
+// Cut ids name one marker whatever their letter case, as the application's marker cache assumes.
+std::string markerKey(std::string cutId) {
+    std::transform(cutId.begin(), cutId.end(), cutId.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return cutId;
+}
+
+std::optional<double> numberIn(const json& object, const char* key) {
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_number()) return std::nullopt;
+    return found->get<double>();
+}
+
+}  // namespace
+
+SessionServices::SessionServices(std::filesystem::path dataDirectory) : dataDirectory_(std::move(dataDirectory)) {}
+
+std::optional<json> SessionServices::document(const std::string& name) const {
+    std::ifstream file(dataDirectory_ / "session" / name, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    auto parsed = json::parse(contents.str(), nullptr, false);
+    if (parsed.is_discarded()) return std::nullopt;
+    return parsed;
+}
+
+CannedReply SessionServices::documentReply(const std::string& name, const std::string& setCookieUser) const {
+    auto contents = document(name);
+    if (!contents) return jsonReply(errorEnvelope("SI-404", "The stand-in has no document " + name), 200);
+    auto reply = jsonReply(*contents);
+    if (isCookieSafe(setCookieUser)) reply.setCookies.push_back(userCookie(setCookieUser));
+    return reply;
+}
+
+void SessionServices::reset() {
+    std::lock_guard lock(mutex_);
+    viewers_.clear();
+    sequence_ = 0;
+}
+
+SessionServices::Viewer& SessionServices::viewerFor(const std::string& userTkey) {
+    auto found = viewers_.find(userTkey);
+    if (found != viewers_.end()) return found->second;
+    Viewer viewer;
+    if (auto seed = document("watchlist-seed.json")) {
+        auto lists = seed->value("watchlists", json::object());
+        if (lists.contains(userTkey) && lists[userTkey].is_array()) {
+            for (const auto& key : lists[userTkey]) {
+                if (key.is_string()) viewer.watchlist.push_back(key.get<std::string>());
+            }
+        }
+        auto last = seed->value("lastPlayed", json::object());
+        if (last.contains(userTkey) && last[userTkey].is_object()) {
+            viewer.lastPlayed = last[userTkey].value("offeringTkey", std::string());
+            viewer.lastPlayedPercent = last[userTkey].value("percentComplete", 0.0);
+        }
+    }
+    return viewers_.emplace(userTkey, std::move(viewer)).first->second;
+}
+
+json SessionServices::assetFor(const std::string& offeringTkey) const {
+    auto assets = document("assets.json");
+    if (!assets) return nullptr;
+    auto table = assets->value("assets", json::object());
+    auto found = table.find(offeringTkey);
+    return found == table.end() ? json(nullptr) : *found;
+}
+
+json SessionServices::trayItem(const std::string& offeringTkey, std::optional<double> percentComplete) const {
+    json item = {{"@xsi.type", "trayItemResponse"}, {"offeringTkey", offeringTkey}};
+    auto asset = assetFor(offeringTkey);
+    if (!asset.is_null()) item["assetResponse"] = asset;
+    if (percentComplete) item["percentComplete"] = *percentComplete;
+    return item;
+}
+
+std::optional<CannedReply> SessionServices::answer(const SessionRequest& request) {
+    static const std::regex kMobileLogin("^/qx/[^/]+/login/mobile/([^/]+)$");
+    static const std::regex kRegisterToken("^/qx/[^/]+/device/registertoken$");
+    static const std::regex kActivate("^/qx/[^/]+/device/activate$");
+    static const std::regex kProfile("^/qx/[^/]+/profile/get/[^/]+$");
+    static const std::regex kPlayStart("^/qx/[^/]+/playback/start/[^/]*/[^/]*/[^/]+$");
+    static const std::regex kPlayStop("^/qx/[^/]+/playback/stop$");
+    static const std::regex kKeepAlive("^/qx/[^/]+/playback/keepalive$");
+    static const std::regex kRegister("^/qx/[^/]+/profile/register$");
+    static const std::regex kUpdateProfile("^/qx/[^/]+/profile/update$");
+    static const std::regex kParentalControls("^/qx/[^/]+/profile/parentalcontrols$");
+    static const std::regex kChangePIN("^/qx/[^/]+/profile/pin/change/[^/]+$");
+    static const std::regex kForgotPIN("^/qx/[^/]+/profile/pin/forgot/[^/]+$");
+    static const std::regex kEntitlement("^/qx/[^/]+/drm/entitlement$");
+    static const std::regex kWatchlist("^/qx/[^/]+/user/([^/]+)/watchlist$");
+    static const std::regex kUpdateWatchlist("^/qx/[^/]+/user/([^/]+)/watchlist/update$");
+    static const std::regex kMarker("^/qx/[^/]+/marker/get/([^/]+)$");
+    static const std::regex kSaveMarker("^/qx/[^/]+/marker/save$");
+    static const std::regex kContinueWatching("^/qx/[^/]+/user/continuewatching$");
+
+    const std::string& path = request.path;
+    const bool isGet = request.method == "GET";
+    const bool isPost = request.method == "POST";
+    const std::string cookieUser = cookieValue(request.cookies, kUserCookieName);
+    std::smatch match;
+
+    if (isPost && std::regex_match(path, match, kMobileLogin)) return mobileLogin(request, match[1].str());
+    if (isGet && std::regex_match(path, kRegisterToken)) return documentReply("RegisterDeviceTokenService.json");
+    if (isGet && std::regex_match(path, kActivate)) return documentReply("SeamlessActivationService.json");
+    if (isGet && std::regex_match(path, kProfile)) {
+        auto reply = documentReply("UserProfileService.json");
+        if (auto profile = document("UserProfileService.json")) {
+            auto tkey = profile->value("/response/body/tkey"_json_pointer, std::string());
+            if (isCookieSafe(tkey)) reply.setCookies.push_back(userCookie(tkey));
+        }
+        return reply;
+    }
+    if (isGet && std::regex_match(path, kPlayStart)) return documentReply("ActivatedVideoPlayback.json");
+    if (isGet && std::regex_match(path, kPlayStop)) return jsonReply(envelope(nullptr));
+    if (isPost && std::regex_match(path, kKeepAlive)) return jsonReply(envelope(nullptr));
+    if (isPost && (std::regex_match(path, kRegister) || std::regex_match(path, kUpdateProfile))) {
+        if (json::parse(request.body, nullptr, false).is_discarded()) {
+            return jsonReply(errorEnvelope("SI-400", "The request is not a JSON document."));
+        }
+        return documentReply("UserProfileService.json");
+    }
+    if (isPost && std::regex_match(path, kParentalControls)) {
+        pugi::xml_document body;
+        if (!body.load_string(request.body.c_str())) return xmlReply(false, "The request is not an XML document.");
+        return xmlReply(true);
+    }
+    if (isPost && std::regex_match(path, kChangePIN)) return changePIN(request);
+    if (isPost && std::regex_match(path, kForgotPIN)) return xmlReply(true);
+    if (isPost && std::regex_match(path, kEntitlement)) return documentReply("Entitlement.json");
+    if (isGet && std::regex_match(path, match, kWatchlist)) return watchlist(match[1].str());
+    if (isPost && std::regex_match(path, match, kUpdateWatchlist)) return updateWatchlist(request, match[1].str());
+    if (isGet && std::regex_match(path, match, kMarker)) return playbackMarker(cookieUser, match[1].str());
+    if (isPost && std::regex_match(path, kSaveMarker)) return savePlaybackMarker(request, cookieUser);
+    if (isGet && std::regex_match(path, kContinueWatching)) return continueWatching(cookieUser);
+    return std::nullopt;
+}
+
+CannedReply SessionServices::mobileLogin(const SessionRequest& request, const std::string& affiliateCode) {
+    pugi::xml_document body;
+    if (!body.load_string(request.body.c_str())) {
+        return jsonReply(json{{"clientLoginRequest",
+                               {{"affiliateErrorCode", "SI-400"}, {"affiliateErrorMessage", "The request is not XML."}}}});
+    }
+    auto userTkey = xmlValue(body, "userTkey").value_or("");
+    auto token = xmlValue(body, "token").value_or("");
+    if (userTkey.empty() || token.empty()) {
+        return jsonReply(json{{"clientLoginRequest",
+                               {{"affiliateErrorCode", "SI-401"},
+                                {"affiliateErrorMessage", "The device registration is not valid."}}}});
+    }
+    auto reply = document("MobileLogin.json").value_or(json::object());
+    auto& login = reply["clientLoginRequest"];
+    long serial;
+    {
+        std::lock_guard lock(mutex_);
+        serial = ++tokenSerial_;
+    }
+    login["affiliateCode"] = affiliateCode;
+    login["masterUserTkey"] = userTkey;
+    login["affiliateErrorCode"] = "";
+    login["affiliateErrorMessage"] = "";
+    // A fresh remember-me token replaces the one that signed in.
+    login["rememberMeToken"] = {{"userTkey", userTkey},
+                                {"authnDataElement", "AUTHN-" + std::to_string(serial)},
+                                {"expirationTime", 1893456000},
+                                {"token", "DEVREG-" + std::to_string(serial)},
+                                {"affiliateCode", affiliateCode}};
+    auto canned = jsonReply(reply);
+    if (isCookieSafe(userTkey)) canned.setCookies.push_back(userCookie(userTkey));
+    return canned;
+}
+
+CannedReply SessionServices::watchlist(const std::string& userTkey) {
+    std::lock_guard lock(mutex_);
+    auto& viewer = viewerFor(userTkey);
+    json items = json::array();
+    for (const auto& key : viewer.watchlist) {
+        std::optional<double> percent;
+        if (auto marker = viewer.markers.find(markerKey(key)); marker != viewer.markers.end() && marker->second.runtime &&
+                                                    *marker->second.runtime > 0) {
+            percent = 100.0 * marker->second.position / *marker->second.runtime;
+        }
+        items.push_back(trayItem(key, percent));
+    }
+    json body = {{"@xsi.type", "trayInfoResponse"},
+                 {"sortOrderType", "USER_DEFINED"},
+                 {"typeId", "WATCHLIST"},
+                 {"userTKey", userTkey},
+                 {"trayItems", std::move(items)}};
+    if (viewer.lastPlayed && !viewer.lastPlayed->empty()) {
+        body["lastPlayed"] = trayItem(*viewer.lastPlayed, viewer.lastPlayedPercent);
+    }
+    return jsonReply(envelope(std::move(body)));
+}
+
+CannedReply SessionServices::updateWatchlist(const SessionRequest& request, const std::string& userTkey) {
+    pugi::xml_document body;
+    if (!body.load_string(request.body.c_str())) return jsonReply(errorEnvelope("SI-400", "The request is not XML."));
+    auto operation = xmlValue(body, "operationType").value_or("");
+    auto keys = xmlValues(body, "offeringTkey");
+    if (keys.empty() || (operation != "add" && operation != "delete")) {
+        return jsonReply(errorEnvelope("SI-400", "The watchlist update is not valid."));
+    }
+    std::lock_guard lock(mutex_);
+    auto& viewer = viewerFor(userTkey);
+    std::vector<std::string> changed;
+    for (const auto& key : keys) {
+        auto found = std::find(viewer.watchlist.begin(), viewer.watchlist.end(), key);
+        if (operation == "add") {
+            if (assetFor(key).is_null()) return jsonReply(errorEnvelope("SI-404", "Unknown offering " + key));
+            if (found == viewer.watchlist.end()) viewer.watchlist.push_back(key);
+            changed.push_back(key);
+        } else if (found != viewer.watchlist.end()) {
+            viewer.watchlist.erase(found);
+            changed.push_back(key);
+        }
+    }
+    std::string joined;
+    for (const auto& key : changed) joined += (joined.empty() ? "" : ",") + key;
+    json record = {{"@xsi.type", "trayItemResponse"}, {"status", operation}};
+    if (!joined.empty()) record["offeringTkey"] = joined;
+    return jsonReply(envelope(std::move(record)));
+}
+
+CannedReply SessionServices::playbackMarker(const std::string& userTkey, const std::string& cutId) {
+    std::lock_guard lock(mutex_);
+    auto& viewer = viewerFor(userTkey);
+    auto found = viewer.markers.find(markerKey(cutId));
+    CannedReply reply;
+    reply.contentType = kJSON;
+    // No marker yet: an empty answer, which the client reads as "no marker".
+    if (found == viewer.markers.end()) return reply;
+    json marker = {{"cutId", found->second.cutId}, {"position", found->second.position}, {"created", 1400000000}};
+    // The service's word for an unknown running time.
+    marker["runtime"] = found->second.runtime ? *found->second.runtime : 99999998.0;
+    return jsonReply(marker);
+}
+
+CannedReply SessionServices::savePlaybackMarker(const SessionRequest& request, const std::string& userTkey) {
+    auto body = json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object() || !body.contains("cutId") || !body["cutId"].is_string() ||
+        !numberIn(body, "position")) {
+        return jsonReply(json{{"error", "The marker is not valid."}}, 400);
+    }
+    std::string cutId = body["cutId"].get<std::string>();
+    std::lock_guard lock(mutex_);
+    auto& viewer = viewerFor(userTkey);
+    auto& marker = viewer.markers[markerKey(cutId)];
+    marker.cutId = cutId;
+    marker.position = *numberIn(body, "position");
+    if (auto runtime = numberIn(body, "runtime")) marker.runtime = runtime;
+    marker.sequence = ++sequence_;
+    viewer.lastPlayed = cutId;
+    viewer.lastPlayedPercent = marker.runtime && *marker.runtime > 0 ? 100.0 * marker.position / *marker.runtime : 0;
+    return jsonReply(json{{"cutId", cutId}, {"position", marker.position}});
+}
+
+CannedReply SessionServices::continueWatching(const std::string& userTkey) {
+    std::lock_guard lock(mutex_);
+    auto& viewer = viewerFor(userTkey);
+    std::vector<std::pair<long, std::string>> started;
+    for (const auto& [key, marker] : viewer.markers) {
+        if (marker.position > 0) started.emplace_back(marker.sequence, key);
+    }
+    // Most recently watched first.
+    std::sort(started.begin(), started.end(), std::greater<>());
+    json items = json::array();
+    for (const auto& [sequence, key] : started) {
+        const auto& marker = viewer.markers[key];
+        std::optional<double> percent;
+        if (marker.runtime && *marker.runtime > 0) percent = 100.0 * marker.position / *marker.runtime;
+        items.push_back(trayItem(marker.cutId, percent));
+    }
+    return jsonReply(envelope({{"@xsi.type", "trayInfoResponse"},
+                               {"typeId", "CONTINUE_WATCHING"},
+                               {"userTKey", userTkey},
+                               {"trayItems", std::move(items)}}));
+}
+
+CannedReply SessionServices::changePIN(const SessionRequest& request) {
+    pugi::xml_document body;
+    if (!body.load_string(request.body.c_str())) return xmlReply(false, "The request is not an XML document.");
+    auto tkey = xmlValue(body, "TKEY").value_or("");
+    auto oldPin = xmlValue(body, "OLD_PIN").value_or("");
+    auto newPin = xmlValue(body, "NEW_PIN").value_or("");
+    bool isDigits = !newPin.empty() && std::all_of(newPin.begin(), newPin.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (tkey.empty() || !isDigits) return xmlReply(false, "The new PIN is not valid.");
+    std::lock_guard lock(mutex_);
+    auto& viewer = viewerFor(tkey);
+    if (oldPin != viewer.pin) return xmlReply(false, "The PIN you entered is not correct.");
+    viewer.pin = newPin;
+    return xmlReply(true);
+}
+
+std::vector<std::string> SessionServices::watchlistFor(const std::string& userTkey) {
+    std::lock_guard lock(mutex_);
+    return viewerFor(userTkey).watchlist;
+}
+
+std::optional<json> SessionServices::markerFor(const std::string& userTkey, const std::string& cutId) {
+    std::lock_guard lock(mutex_);
+    auto& viewer = viewerFor(userTkey);
+    auto found = viewer.markers.find(markerKey(cutId));
+    if (found == viewer.markers.end()) return std::nullopt;
+    json marker = {{"cutId", found->second.cutId}, {"position", found->second.position}};
+    if (found->second.runtime) marker["runtime"] = *found->second.runtime;
+    return marker;
+}
+
+}  // namespace nqv::standin

@@ -1,0 +1,89 @@
+#pragma once
+// The stand-in's session services: sign-in (MobileLogin), device registration and activation,
+// the viewer's profile, play sessions, account and PIN calls, the entitlement, and a viewer's
+// watchlist and resume points kept in memory per user key, so that what is saved is what is read
+// back. Documents come from `<data>/session/`; the watchlist's asset records from
+// `session/assets.json`, its first state from `session/watchlist-seed.json`.
+//
+// The user key of a marker request is the "nqvUserTkey" cookie that the stand-in's MobileLogin
+// and profile replies set (the marker services carry no user key of their own); without one the
+// markers belong to the anonymous viewer "". Any thread: state is guarded by one mutex.
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace nqv::standin {
+
+struct CannedReply;
+
+struct SessionRequest {
+    std::string method;
+    std::string path;
+    std::string query;
+    std::string body;
+    // The "Cookie" header, as sent.
+    std::string cookies;
+};
+
+class SessionServices {
+public:
+    static constexpr const char* kUserCookieName = "nqvUserTkey";
+    // The PIN a viewer has before changing it.
+    static constexpr const char* kInitialPIN = "1234";
+
+    explicit SessionServices(std::filesystem::path dataDirectory);
+
+    // The reply of a session service, or none when the request is not one of them.
+    std::optional<CannedReply> answer(const SessionRequest& request);
+
+    // Forget every viewer's watchlist, markers and PIN (back to the seed).
+    void reset();
+
+    // What the stand-in holds now (tests).
+    std::vector<std::string> watchlistFor(const std::string& userTkey);
+    std::optional<nlohmann::json> markerFor(const std::string& userTkey, const std::string& cutId);
+
+private:
+    struct Marker {
+        std::string cutId;
+        double position = 0;
+        std::optional<double> runtime;
+        long sequence = 0;
+    };
+    struct Viewer {
+        std::vector<std::string> watchlist;
+        // By upper-cased cut id.
+        std::map<std::string, Marker> markers;
+        std::optional<std::string> lastPlayed;
+        double lastPlayedPercent = 0;
+        std::string pin = kInitialPIN;
+    };
+
+    Viewer& viewerFor(const std::string& userTkey);
+    std::optional<nlohmann::json> document(const std::string& name) const;
+    nlohmann::json assetFor(const std::string& offeringTkey) const;
+    nlohmann::json trayItem(const std::string& offeringTkey, std::optional<double> percentComplete) const;
+
+    CannedReply mobileLogin(const SessionRequest& request, const std::string& affiliateCode);
+    CannedReply watchlist(const std::string& userTkey);
+    CannedReply updateWatchlist(const SessionRequest& request, const std::string& userTkey);
+    CannedReply playbackMarker(const std::string& userTkey, const std::string& cutId);
+    CannedReply savePlaybackMarker(const SessionRequest& request, const std::string& userTkey);
+    CannedReply continueWatching(const std::string& userTkey);
+    CannedReply changePIN(const SessionRequest& request);
+    CannedReply documentReply(const std::string& name, const std::string& setCookieUser = {}) const;
+
+    std::filesystem::path dataDirectory_;
+    std::mutex mutex_;
+    std::map<std::string, Viewer> viewers_;
+    long sequence_ = 0;
+    long tokenSerial_ = 0;
+};
+
+}  // namespace nqv::standin
