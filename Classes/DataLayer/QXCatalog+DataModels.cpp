@@ -86,6 +86,21 @@ Outcome<std::shared_ptr<const SeasonDataModel>> seasonFromBundleReply(const QXRe
     return modelOrError(SeasonDataModel::initWithQXBundleResponse(*bundle, nullptr), "season");
 }
 
+
+// An episode or extra built from the programme's feature-info reply with the item's own images.
+template <typename Model>
+Promise<std::shared_ptr<const Model>> featureInfoModel(QXCatalog& catalog, const std::shared_ptr<const ItemIdentifier>& item,
+                                                       const QXCatalog::DeviceSessionPtr& deviceSession, std::string_view what) {
+    using Result = std::shared_ptr<const Model>;
+    if (contentKeyOf(item).empty()) return Promise<Result>::rejected(missingItemError());
+    return catalog.loadFeature(item->identifier())
+        .then([item, deviceSession, what](const QXResponseObjectPtr& reply) -> Outcome<Result> {
+            auto feature = recordAs<QXFeatureInfoResponse>(reply);
+            if (!feature) return unexpectedReplyError("feature info");
+            return modelOrError(Model::initWithQXFeatureInfoResponse(*feature, item->images(), deviceSession.get()), what);
+        });
+}
+
 }  // namespace
 
 Promise<std::shared_ptr<const SeriesDataModel>> QXCatalog::loadSeries(const ItemPtr& item) {
@@ -177,26 +192,12 @@ Promise<std::shared_ptr<const CollectionDataModel>> QXCatalog::loadCollection(co
 
 Promise<std::shared_ptr<const EpisodeDataModel>> QXCatalog::loadEpisode(const ItemPtr& item,
                                                                         const DeviceSessionPtr& deviceSession) {
-    using Result = std::shared_ptr<const EpisodeDataModel>;
-    if (contentKeyOf(item).empty()) return Promise<Result>::rejected(missingItemError());
-    return loadFeature(item->identifier()).then([item, deviceSession](const QXResponseObjectPtr& reply) -> Outcome<Result> {
-        auto feature = recordAs<QXFeatureInfoResponse>(reply);
-        if (!feature) return unexpectedReplyError("feature info");
-        return modelOrError(EpisodeDataModel::initWithQXFeatureInfoResponse(*feature, item->images(), deviceSession.get()),
-                            "episode");
-    });
+    return featureInfoModel<EpisodeDataModel>(*this, item, deviceSession, "episode");
 }
 
 Promise<std::shared_ptr<const ExtraDataModel>> QXCatalog::loadExtra(const ItemPtr& item,
                                                                     const DeviceSessionPtr& deviceSession) {
-    using Result = std::shared_ptr<const ExtraDataModel>;
-    if (contentKeyOf(item).empty()) return Promise<Result>::rejected(missingItemError());
-    return loadFeature(item->identifier()).then([item, deviceSession](const QXResponseObjectPtr& reply) -> Outcome<Result> {
-        auto feature = recordAs<QXFeatureInfoResponse>(reply);
-        if (!feature) return unexpectedReplyError("feature info");
-        return modelOrError(ExtraDataModel::initWithQXFeatureInfoResponse(*feature, item->images(), deviceSession.get()),
-                            "extra");
-    });
+    return featureInfoModel<ExtraDataModel>(*this, item, deviceSession, "extra");
 }
 
 Promise<std::shared_ptr<const FeatureDataModel>> QXCatalog::loadFeature(const ItemPtr& item,
