@@ -331,16 +331,19 @@ void NQVPromiseProvider::settleWithResult(std::any result, const DispatchQueuePt
 }
 
 void NQVPromiseProvider::when(const NQVPromisePtr& other, DispatchQueuePtr queue) {
+    auto self = std::static_pointer_cast<NQVPromiseProvider>(shared_from_this());
+    auto handle = other->done([self](const std::any& value) { self->fulfillWith(value); }, {},
+                              [self](const ErrorPtr& error) { self->rejectWith(error); }, {}, std::move(queue));
     auto slot = std::make_shared<HandleSlot>();
+    slot->set(handle);
     cancelled([slot] {
         nqv_getCurrentQueue()->async([slot] {
             if (auto handle = slot->get()) handle->cancel();
         });
     });
-    auto self = std::static_pointer_cast<NQVPromiseProvider>(shared_from_this());
-    auto handle = other->done([self](const std::any& value) { self->fulfillWith(value); }, {},
-                              [self](const ErrorPtr& error) { self->rejectWith(error); }, {}, std::move(queue));
-    slot->set(std::move(handle));
+    // Cancelled before the work above was installed: it will never run, so withdraw from the
+    // followed promise here, or its producer (a request, say) would go on for nobody.
+    if (canceled() && handle) handle->cancel();
 }
 
 void NQVPromiseProvider::when(const NQVPromisePtr& other) { when(other, nqv_getCurrentQueue()); }

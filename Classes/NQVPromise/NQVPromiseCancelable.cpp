@@ -26,7 +26,14 @@ void NQVPromiseCancelable::dropCancellationWork() {
 void NQVPromiseCancelable::cancel() {
     // Keep ourselves alive while the work runs: it may drop the last outside reference.
     auto keepAlive = weak_from_this().lock();
-    Work work = onCancel();
+    Work work;
+    {
+        // Taking the work and raising the flag together means work installed concurrently is
+        // either taken here or finds the flag raised (see NQVPromiseProvider::when).
+        std::lock_guard lock(workMutex_);
+        work = std::exchange(onCancel_, nullptr);
+        markCanceled();
+    }
     onCanceled();
     if (work) work();
 }

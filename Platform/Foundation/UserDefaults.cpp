@@ -12,7 +12,9 @@ namespace platform {
 namespace {
 
 std::filesystem::path standardFile() {
-    return configurationDirectory() / (Bundle::main().bundleIdentifier() + ".plist");
+    std::string name = Bundle::main().bundleIdentifier();
+    name += ".plist";  // appended in place: GCC 12 misreads the temporary of operator+ here
+    return configurationDirectory() / name;
 }
 
 constexpr auto kFilePermissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;

@@ -277,6 +277,23 @@ TEST_F(PromiseTest, CancellationTravelsBackThroughWhen) {
     EXPECT_EQ(followed->promiseState(), NQVPromise::Rejected);
 }
 
+TEST_F(PromiseTest, FollowingAfterCancellationWithdrawsFromTheFollowedPromise) {
+    // A follower whose consumer withdrew before it was told what to follow (a cache lookup that
+    // starts its request late, say) must not keep that producer running for nobody.
+    auto follower = NQVPromiseProvider::make();
+    follower->done(record("done"))->cancel();
+    time.runUntilIdle();
+    ASSERT_TRUE(follower->canceled());
+
+    auto followed = NQVPromiseProvider::make();
+    int work = 0;
+    followed->cancelled([&] { ++work; });
+    follower->when(followed);
+    time.runUntilIdle();
+    EXPECT_EQ(work, 1);
+    EXPECT_EQ(followed->promiseState(), NQVPromise::Rejected);
+}
+
 TEST_F(PromiseTest, CancellingASettledPromiseChangesNothing) {
     auto promise = NQVPromiseProvider::make();
     int work = 0;
