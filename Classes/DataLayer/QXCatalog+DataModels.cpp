@@ -87,7 +87,7 @@ Outcome<std::shared_ptr<const SeasonDataModel>> seasonFromBundleReply(const QXRe
 }
 
 
-// An episode or extra built from the programme's feature-info reply with the item's own images.
+// A movie, episode or extra built from the programme's feature-info reply with the item's own images.
 template <typename Model>
 Promise<std::shared_ptr<const Model>> featureInfoModel(QXCatalog& catalog, const std::shared_ptr<const ItemIdentifier>& item,
                                                        const QXCatalog::DeviceSessionPtr& deviceSession, std::string_view what) {
@@ -162,12 +162,7 @@ Promise<std::shared_ptr<const MovieDataModel>> QXCatalog::loadMovie(const ItemPt
     return cacheLookup<Result>(key, [weakSelf, item, deviceSession]() -> Promise<Result> {
         auto self = std::static_pointer_cast<QXCatalog>(weakSelf.lock());
         if (!self) return Promise<Result>::rejected(nqvErrorCanceled());
-        return self->loadFeature(item->identifier()).then([item, deviceSession](const QXResponseObjectPtr& reply) -> Outcome<Result> {
-            auto feature = recordAs<QXFeatureInfoResponse>(reply);
-            if (!feature) return unexpectedReplyError("feature info");
-            return modelOrError(MovieDataModel::initWithQXFeatureInfoResponse(*feature, item->images(), deviceSession.get()),
-                                "movie");
-        });
+        return featureInfoModel<MovieDataModel>(*self, item, deviceSession, "movie");
     });
 }
 
