@@ -27,6 +27,7 @@
 #include "Classes/Utils/QXUrlRegistry.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Bundle.hpp"
+#include "Platform/Foundation/Device.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/Net/ClientDescription.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
@@ -203,6 +204,8 @@ bool isListening(int port) {
 }
 
 int runApplication(std::ostream& out, std::ostream& err) {
+    // One device identity for the whole run, from the settings, before anything asks for it.
+    platform::Device::current().setIdentity(platform::DeviceIdentity::fromSettings());
     // With no environment chosen yet, this first form of the application talks to the
     // development environment, which the local stand-in serves.
     auto& defaults = platform::UserDefaults::standard();

@@ -129,7 +129,8 @@ std::map<std::string, std::string> NQVMetrics::baseContextData() const {
     // The headless device has no sensor; its screen's shape is its orientation.
     data["ScreenOrientation"] = bounds.size.height > bounds.size.width ? "Portrait" : "Landscape";
     data["Platform"] = "Mobile";
-    data["Device"] = platform::ui::Device::idiom() == platform::ui::UserInterfaceIdiom::Phone ? "iPhone" : "iPad";
+    // The same idiom the service calls name (a tablet is "IPAD" there, any other device "IPHONE").
+    data["Device"] = platform::ui::Device::isPad() ? "iPad" : "iPhone";
     data["DeviceDetail"] = platform::ui::Device::current().model;
     setIfPresent(data, "AppVersion", PlatformUtilities::appVersion());
     data["OperatingSystemVersion"] = platform::ui::Device::systemVersion();

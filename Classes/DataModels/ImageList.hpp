@@ -4,8 +4,7 @@
 // width, height or size), and the image-kind table of this device class.
 //
 // The device class is the platform's interface idiom (PlatformUtilities::isPhone / isTablet),
-// which the application sets once at launch; tests set it with
-// platform::Device::current().setUserInterfaceIdiom. Each class's table and master list are built
+// which the application sets once at launch; tests switch it with the test kit's ScopedDevice. Each class's table and master list are built
 // once per process on first use (thread-safe), and the lookups use the current class's.
 //
 // Lists are immutable once built and shared as std::shared_ptr<const ImageList>; any thread may

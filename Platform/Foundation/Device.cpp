@@ -36,33 +36,85 @@ UserInterfaceIdiom userInterfaceIdiomFromSetting(const std::string& setting) {
     return lowered == "tablet" || lowered == "pad" ? UserInterfaceIdiom::Pad : UserInterfaceIdiom::Phone;
 }
 
+DeviceIdentity DeviceIdentity::phone() { return DeviceIdentity{}; }
+
+DeviceIdentity DeviceIdentity::tablet() {
+    DeviceIdentity identity;
+    identity.idiom = UserInterfaceIdiom::Pad;
+    identity.screenWidth = 1024;
+    identity.screenHeight = 768;
+    identity.scale = 2;
+    identity.model = "iPad";
+    return identity;
+}
+
+DeviceIdentity DeviceIdentity::forIdiom(UserInterfaceIdiom idiom) {
+    if (idiom == UserInterfaceIdiom::Pad) return tablet();
+    DeviceIdentity identity = phone();
+    identity.idiom = idiom;
+    return identity;
+}
+
+DeviceIdentity DeviceIdentity::fromSettings() {
+    std::string setting;
+    if (const char* variable = std::getenv("NQVQX_DEVICE_CLASS"); variable && *variable) {
+        setting = variable;
+    } else if (auto stored = UserDefaults::standard().stringForKey("deviceClass")) {
+        setting = *stored;
+    }
+    return forIdiom(userInterfaceIdiomFromSetting(setting));
+}
+
+std::optional<DeviceIdentity> DeviceIdentity::fromSettings(const nlohmann::json& settings) {
+    if (!settings.is_object()) return std::nullopt;
+    DeviceIdentity identity;
+    if (settings.contains("idiom")) {
+        const auto& idiom = settings["idiom"];
+        if (!idiom.is_string()) return std::nullopt;
+        if (idiom == "tablet" || idiom == "pad") {
+            identity = tablet();
+        } else if (idiom != "phone") {
+            return std::nullopt;
+        }
+    }
+    auto number = [&](const char* key, double& target) {
+        if (!settings.contains(key)) return true;
+        if (!settings[key].is_number() || settings[key].get<double>() <= 0) return false;
+        target = settings[key].get<double>();
+        return true;
+    };
+    if (!number("width", identity.screenWidth) || !number("height", identity.screenHeight) ||
+        !number("scale", identity.scale)) {
+        return std::nullopt;
+    }
+    if (settings.contains("systemVersion")) {
+        if (!settings["systemVersion"].is_string()) return std::nullopt;
+        identity.systemVersion = settings["systemVersion"].get<std::string>();
+    }
+    return identity;
+}
+
+int DeviceIdentity::systemMajorVersion() const { return std::atoi(systemVersion.c_str()); }
+
 Device& Device::current() {
     static Device device;
     return device;
 }
 
-UserInterfaceIdiom Device::userInterfaceIdiom() const {
+DeviceIdentity Device::identity() const {
     std::lock_guard lock(mutex_);
-    if (!idiom_) {
-        std::string setting;
-        if (const char* variable = std::getenv("NQVQX_DEVICE_CLASS"); variable && *variable) {
-            setting = variable;
-        } else if (auto stored = UserDefaults::standard().stringForKey("deviceClass")) {
-            setting = *stored;
-        }
-        idiom_ = userInterfaceIdiomFromSetting(setting);
-    }
-    return *idiom_;
+    if (!identity_) identity_ = DeviceIdentity::fromSettings();
+    return *identity_;
 }
 
-void Device::setUserInterfaceIdiom(UserInterfaceIdiom idiom) {
+void Device::setIdentity(DeviceIdentity identity) {
     std::lock_guard lock(mutex_);
-    idiom_ = idiom;
+    identity_ = std::move(identity);
 }
 
-void Device::resetUserInterfaceIdiomForTesting() {
+void Device::resetIdentityForTesting() {
     std::lock_guard lock(mutex_);
-    idiom_.reset();
+    identity_.reset();
 }
 
 std::optional<std::string> Device::identifierForVendor() const {

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Tests/Classes/Utils/FreshProcess.hpp"
+#include "Tests/Support/ScopedDevice.hpp"
 
 namespace nqv {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(AppConfigurationTest, RootNavigationItemByRegionAndDevice) {
     for (const auto& testCase : cases) {
         UserDefaults::standard().setString(kSettingsKeyRegion, testCase.region);
         process.restart();
-        platform::Device::current().setUserInterfaceIdiom(testCase.idiom);
+        testing::ScopedDevice device(testCase.idiom);
         auto item = AppConfiguration::rootNavigationItem();
         ASSERT_TRUE(item->url().has_value());
         EXPECT_EQ(item->url()->absoluteString(), testCase.url) << testCase.region;
@@ -132,7 +133,7 @@ TEST_F(AppConfigurationTest, RootNavigationItemByRegionAndDevice) {
 
 TEST_F(AppConfigurationTest, TheDeviceClassSettingChoosesTheTabletDocument) {
     ::setenv("NQVQX_DEVICE_CLASS", "tablet", 1);
-    platform::Device::current().resetUserInterfaceIdiomForTesting();
+    platform::Device::current().resetIdentityForTesting();
     EXPECT_EQ(AppConfiguration::rootNavigationItem()->url()->absoluteString(), "mock:RootNav-iPad.json");
 }
 

@@ -21,13 +21,6 @@ std::shared_ptr<QXVideoResponse> videoRecord(const std::string& key, const std::
     return record;
 }
 
-ScopedDeviceClass::ScopedDeviceClass(platform::UserInterfaceIdiom idiom)
-    : previous_(platform::Device::current().userInterfaceIdiom()) {
-    platform::Device::current().setUserInterfaceIdiom(idiom);
-}
-
-ScopedDeviceClass::~ScopedDeviceClass() { platform::Device::current().setUserInterfaceIdiom(previous_); }
-
 nlohmann::json readSampleReply(const std::string& fileName) {
     std::ifstream file(std::filesystem::path(NQV_FIXTURES_DIR) / fileName);
     if (!file) throw std::runtime_error("missing sample reply " + fileName);

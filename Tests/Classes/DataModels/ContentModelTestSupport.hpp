@@ -1,6 +1,6 @@
 #pragma once
-// Test support for the content models: reply records made by hand, the device class set for the
-// length of a test, and reading sample replies.
+// Test support for the content models: reply records made by hand and reading sample replies
+// (the device class for the length of a test is the test kit's ScopedDevice).
 
 #include <filesystem>
 #include <initializer_list>
@@ -14,6 +14,7 @@
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 #include "Platform/Foundation/Device.hpp"
+#include "Tests/Support/ScopedDevice.hpp"
 
 namespace nqv::testing {
 
@@ -36,18 +37,6 @@ std::shared_ptr<QXImageResponse> imageRecord(const std::string& kind, const std:
 // A video record of an encoding type and media version text.
 std::shared_ptr<QXVideoResponse> videoRecord(const std::string& key, const std::optional<std::string>& type,
                                              const std::optional<std::string>& mediaVersion);
-
-// Sets the device's interface idiom for its lifetime, then restores the one before.
-class ScopedDeviceClass {
-public:
-    explicit ScopedDeviceClass(platform::UserInterfaceIdiom idiom);
-    ~ScopedDeviceClass();
-    ScopedDeviceClass(const ScopedDeviceClass&) = delete;
-    ScopedDeviceClass& operator=(const ScopedDeviceClass&) = delete;
-
-private:
-    platform::UserInterfaceIdiom previous_;
-};
 
 // A sample reply of Tests/Fixtures, decoded.
 nlohmann::json readSampleReply(const std::string& fileName);

@@ -13,7 +13,7 @@ namespace {
 using platform::UserInterfaceIdiom;
 using testing::imageRecord;
 using testing::recordList;
-using testing::ScopedDeviceClass;
+using testing::ScopedDevice;
 
 std::vector<std::string> identifiersOf(const ImageList& list) {
     std::vector<std::string> identifiers;
@@ -32,7 +32,7 @@ std::shared_ptr<const ImageAsset> asset(const std::string& identifier, const std
 
 TEST(ImageList, KindTablesFollowTheDeviceClass) {
     {
-        ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+        ScopedDevice phone(UserInterfaceIdiom::Phone);
         ASSERT_TRUE(ImageList::getImageTypeLookup());
         EXPECT_EQ(ImageList::getImageTypeLookup()->size(), 11u);
         EXPECT_EQ(ImageList::masterList()->images()->size(), 11u);
@@ -47,7 +47,7 @@ TEST(ImageList, KindTablesFollowTheDeviceClass) {
         EXPECT_FALSE(ImageList::masterList()->assetOfType("HOME"));
     }
     {
-        ScopedDeviceClass tablet(UserInterfaceIdiom::Pad);
+        ScopedDevice tablet(UserInterfaceIdiom::Pad);
         EXPECT_EQ(ImageList::getImageTypeLookup()->size(), 13u);
         auto master = ImageList::masterList();
         EXPECT_EQ(master->images()->size(), 13u);
@@ -58,7 +58,7 @@ TEST(ImageList, KindTablesFollowTheDeviceClass) {
         EXPECT_FALSE(ImageList::templateAssetFromId("THUMB_145x81"));
     }
     {
-        ScopedDeviceClass neither(UserInterfaceIdiom::Unspecified);
+        ScopedDevice neither(UserInterfaceIdiom::Unspecified);
         EXPECT_FALSE(ImageList::getImageTypeLookup());
         EXPECT_TRUE(ImageList::masterList()->isEmpty());
         platform::ScopedLogCapture log;
@@ -71,7 +71,7 @@ TEST(ImageList, KindTablesFollowTheDeviceClass) {
 }
 
 TEST(ImageList, PhoneDropsUnknownKindsAndDerivesDetailSizes) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     platform::ScopedLogCapture log;
     auto list = ImageList::initWithImageResponses(
         recordList<QXImageResponse>({imageRecord("DETAILS_640x360", "http://img.example/a/640x360/pic.jpg"),
@@ -88,7 +88,7 @@ TEST(ImageList, PhoneDropsUnknownKindsAndDerivesDetailSizes) {
 }
 
 TEST(ImageList, TabletDerivesFromTheLargerDetailsAndSeries) {
-    ScopedDeviceClass tablet(UserInterfaceIdiom::Pad);
+    ScopedDevice tablet(UserInterfaceIdiom::Pad);
     auto list = ImageList::initWithImageResponses(recordList<QXImageResponse>(
         {imageRecord("DETAILS_640x360", "http://img.example/d640.jpg"), imageRecord("DETAILS_768x432", "http://img.example/768x432.jpg"),
          imageRecord("SERIES_354x199", "http://img.example/354x199.jpg")}));
@@ -104,7 +104,7 @@ TEST(ImageList, TabletDerivesFromTheLargerDetailsAndSeries) {
 }
 
 TEST(ImageList, SkipsPlaceholdersAndRecordsWithoutAddress) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     platform::ScopedLogCapture log;
     auto other = testing::makeRecord<QXVideoResponse>();
     other->mediaSubType = "THUMB_145x81";
@@ -126,7 +126,7 @@ TEST(ImageList, SkipsPlaceholdersAndRecordsWithoutAddress) {
 }
 
 TEST(ImageList, ImageRecordTakesTheTableSize) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     auto record = imageRecord("SEASON_320x210", "http://img.example/season.jpg");
     auto made = ImageAsset::initWithImageResponse(*record);
     ASSERT_TRUE(made);
@@ -216,7 +216,7 @@ TEST(ImageAsset, AddressFromTheTemplate) {
 }
 
 TEST(ImageList, EqualityHashAndArchive) {
-    ScopedDeviceClass tablet(UserInterfaceIdiom::Pad);
+    ScopedDevice tablet(UserInterfaceIdiom::Pad);
     auto records = recordList<QXImageResponse>({imageRecord("DETAILS_768x432", "http://img.example/768x432.jpg")});
     auto first = ImageList::initWithImageResponses(records);
     auto second = ImageList::initWithImageResponses(records);

@@ -18,7 +18,7 @@ using platform::UserInterfaceIdiom;
 using testing::imageRecord;
 using testing::makeRecord;
 using testing::recordList;
-using testing::ScopedDeviceClass;
+using testing::ScopedDevice;
 using testing::videoRecord;
 
 std::shared_ptr<QXFeatureResponse> movieRecord(const std::string& key) {
@@ -190,7 +190,7 @@ TEST(VideoAssetDataModel, CopiesTheRecordFields) {
 }
 
 TEST(VideoAssetDataModel, OwnImagesFirstThenTheHandedIn) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     auto extra = ImageList::initWithImageResponses(recordList<QXImageResponse>({imageRecord("THUMB_145x81", "http://i/x.jpg")}));
     auto record = movieRecord("M1");
     record->imageResponses = recordList<QXImageResponse>({imageRecord("SERIES_300x169", "http://i/o.jpg")});
@@ -333,7 +333,7 @@ TEST(EpisodeDataModel, EpisodeFieldsAndLinks) {
 }
 
 TEST(ItemDataModel, EqualityHashCopyAndArchiveOfAWholeModel) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     auto details = makeRecord<QXFeatureInfoResponse>();
     details->TKey = "E2";
     details->seasonTkey = "S1";

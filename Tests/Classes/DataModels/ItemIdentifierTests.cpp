@@ -158,7 +158,7 @@ std::shared_ptr<ItemIdentifier> identity(std::optional<std::string> dataType, st
 }
 
 TEST(ItemIdentifier, EqualityIsTheIdentityOnly) {
-    testing::ScopedDeviceClass phone(platform::UserInterfaceIdiom::Phone);
+    testing::ScopedDevice phone(platform::UserInterfaceIdiom::Phone);
     auto base = identity("series", "K1", "category?columns=2", "mock:page");
     struct Case {
         const char* name;
@@ -211,7 +211,7 @@ TEST(ItemIdentifier, AMenuEntryAsksForMoreThanAPlainIdentifier) {
 }
 
 TEST(ItemIdentifier, CopyTakesTheIdentityAndReparsesTheBareViewType) {
-    testing::ScopedDeviceClass phone(platform::UserInterfaceIdiom::Phone);
+    testing::ScopedDevice phone(platform::UserInterfaceIdiom::Phone);
     auto entry = std::make_shared<WEVNavigationMenuItem>();
     entry->setDataType("category");
     entry->setIdentifier("K1");
@@ -238,7 +238,7 @@ TEST(ItemIdentifier, CopyTakesTheIdentityAndReparsesTheBareViewType) {
 }
 
 TEST(ItemIdentifier, ArchivesItsFiveFields) {
-    testing::ScopedDeviceClass phone(platform::UserInterfaceIdiom::Phone);
+    testing::ScopedDevice phone(platform::UserInterfaceIdiom::Phone);
     auto entry = std::make_shared<WEVNavigationMenuItem>();
     entry->setDataType("category");
     entry->setIdentifier("K1");

@@ -19,7 +19,7 @@ using platform::UserInterfaceIdiom;
 using testing::imageRecord;
 using testing::makeRecord;
 using testing::recordList;
-using testing::ScopedDeviceClass;
+using testing::ScopedDevice;
 
 std::shared_ptr<QXFeatureResponse> feature(const std::string& key, const char* productType, const char* seasonKey = nullptr) {
     auto record = makeRecord<QXFeatureResponse>();
@@ -79,7 +79,7 @@ std::vector<std::string> urnsOf(const std::vector<std::shared_ptr<const ItemData
 }
 
 TEST(LandingDataModel, SectionContentsByEditorialClass) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     auto package = makeRecord<QXAdminPackageElementResponse>();
     package->TKey = "P1";
     auto movieSlot = editorialAsset(feature("M1", "FEATURE"));
@@ -159,7 +159,7 @@ TEST(LandingSectionDataModel, SlotsThatGiveNoModel) {
 }
 
 TEST(LandingSectionDataModel, EditorialCategoryImagesAreTheCategoryThenTheSlot) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     auto category = bundleCategory("C1");
     category->imageResponses = recordList<QXImageResponse>({imageRecord("SERIES_300x169", "http://i/own.jpg")});
     auto editorial = editorialCategory({category});
@@ -268,7 +268,7 @@ TEST(SearchResultsDataModel, DocumentRecordOrderAndDroppedDocuments) {
 }
 
 TEST(PageModels, SampleReplies) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     auto session = makeRecord<QXDeviceSession>();
     session->videoEncode = "HLS";
 

@@ -59,7 +59,7 @@ TEST(QXAssetResponseItemIdentifier, DataTypeRules) {
 }
 
 TEST(QXAssetResponseItemIdentifier, KeyAndOwnImagesNoURLNoViewParameters) {
-    testing::ScopedDeviceClass phone(platform::UserInterfaceIdiom::Phone);
+    testing::ScopedDevice phone(platform::UserInterfaceIdiom::Phone);
     auto record = makeRecord<QXFeatureResponse>();
     record->TKey = "K1";
     record->productType = "FEATURE";

@@ -17,7 +17,7 @@ using platform::UserInterfaceIdiom;
 using testing::imageRecord;
 using testing::makeRecord;
 using testing::recordList;
-using testing::ScopedDeviceClass;
+using testing::ScopedDevice;
 
 std::shared_ptr<QXFeatureResponse> episode(const std::string& key, std::optional<int> inSeason, std::optional<int> inSeries) {
     auto record = makeRecord<QXFeatureResponse>();
@@ -100,7 +100,7 @@ TEST(SeasonDataModel, RecordsOtherThanFeaturesGoLast) {
 }
 
 TEST(SeasonDataModel, ImagesJoinOwnThenHandedIn) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     auto handed = ImageList::initWithImageResponses(recordList<QXImageResponse>({imageRecord("THUMB_145x81", "http://i/t.jpg")}));
     auto record = bundle("B1", 1, {});
     EXPECT_EQ(SeasonDataModel::initWithQXBundleResponse(*record, handed)->images(), handed);
@@ -152,7 +152,7 @@ std::shared_ptr<QXBundleCategoryResponse> bundleCategory(const std::string& key,
 }
 
 TEST(SeriesDataModel, FromABundleCategory) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     auto category = bundleCategory("C1", {"Season 1", "Season 10"});
     category->imageResponses = recordList<QXImageResponse>({imageRecord("SERIES_300x169", "http://i/s.jpg")});
     auto item = ItemIdentifier::itemIdentifierWithDataType("category", "C1");
@@ -178,7 +178,7 @@ TEST(SeriesDataModel, FromABundleCategory) {
 }
 
 TEST(SeriesDataModel, FromAProductBrowseOrdersSeasonsAndEpisodes) {
-    ScopedDeviceClass phone(UserInterfaceIdiom::Phone);
+    ScopedDevice phone(UserInterfaceIdiom::Phone);
     auto products = makeRecord<QXProductResponses>();
     products->bundleResponse = recordList<QXBundleResponse>(
         {bundle("S2", 2, {episode("E11", 1, 11), episode("E12", 2, 12)}),

@@ -74,7 +74,7 @@ public:
         AppConfiguration::resetForTesting();
         QXUrlRegistry::resetForTesting();
         UDID::resetForTesting();
-        platform::Device::current().resetUserInterfaceIdiomForTesting();
+        platform::Device::current().resetIdentityForTesting();
         platform::Device::current().resetIdentifierForVendorForTesting();
     }
 

@@ -12,6 +12,7 @@
 #include "Platform/Foundation/ProcessInfo.hpp"
 #include "Platform/Foundation/SecureStore.hpp"
 #include "Tests/Classes/Utils/FreshProcess.hpp"
+#include "Tests/Support/ScopedDevice.hpp"
 
 namespace nqv {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(PlatformUtilitiesTest, DeviceClassAndCode) {
     for (const auto& [idiom, isPhone, isTablet, code] :
          {Case{UserInterfaceIdiom::Phone, true, false, "IPHONE"}, Case{UserInterfaceIdiom::Pad, false, true, "IPAD"},
           Case{UserInterfaceIdiom::Unspecified, false, false, "IPHONE"}}) {
-        platform::Device::current().setUserInterfaceIdiom(idiom);
+        testing::ScopedDevice device(idiom);
         EXPECT_EQ(PlatformUtilities::isPhone(), isPhone);
         EXPECT_EQ(PlatformUtilities::isTablet(), isTablet);
         EXPECT_EQ(PlatformUtilities::deviceCode(), code);
@@ -43,10 +44,10 @@ TEST_F(PlatformUtilitiesTest, DeviceClassAndCode) {
 TEST_F(PlatformUtilitiesTest, PhoneUnlessASettingSaysTablet) {
     EXPECT_EQ(PlatformUtilities::deviceCode(), "IPHONE");
     platform::UserDefaults::standard().setString("deviceClass", "tablet");
-    platform::Device::current().resetUserInterfaceIdiomForTesting();
+    platform::Device::current().resetIdentityForTesting();
     EXPECT_EQ(PlatformUtilities::deviceCode(), "IPAD");
     ::setenv("NQVQX_DEVICE_CLASS", "phone", 1);
-    platform::Device::current().resetUserInterfaceIdiomForTesting();
+    platform::Device::current().resetIdentityForTesting();
     EXPECT_EQ(PlatformUtilities::deviceCode(), "IPHONE");
 }
 

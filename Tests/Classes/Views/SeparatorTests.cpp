@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UIKit/Device.hpp"
+#include "Tests/Support/ScopedDevice.hpp"
 
 namespace nqv {
 namespace {
@@ -23,9 +24,9 @@ TEST(SeparatorTests, PixelThicknessFollowsTheScreenScale) {
         double points;
     };
     for (const Case& c : {Case{2, 1, 0.5}, Case{3, 1, 1.0 / 3}, Case{1, 2, 2}}) {
-        auto environment = platform::ui::DeviceEnvironment::phone();
-        environment.scale = c.scale;
-        platform::ui::ScopedDeviceEnvironment device(environment);
+        auto identity = platform::DeviceIdentity::phone();
+        identity.scale = c.scale;
+        testing::ScopedDevice device(identity);
         auto separator = Separator::seperatorWithPixelThickness(c.pixels);
         EXPECT_DOUBLE_EQ(separator->lineThickness(), c.points);
         EXPECT_DOUBLE_EQ(separator->intrinsicContentSize().height, c.points);

@@ -18,16 +18,34 @@ TEST(Device, IdiomSettingTexts) {
     EXPECT_EQ(userInterfaceIdiomFromSetting("tv"), UserInterfaceIdiom::Phone);
 }
 
-TEST(Device, EnvironmentSettingAndExplicitIdiom) {
+TEST(Device, EnvironmentSettingAndExplicitIdentity) {
     auto& device = Device::current();
     ::setenv("NQVQX_DEVICE_CLASS", "tablet", 1);
-    device.resetUserInterfaceIdiomForTesting();
+    device.resetIdentityForTesting();
+    // The setting names the whole identity, not just the idiom: a tablet has a tablet's screen.
     EXPECT_EQ(device.userInterfaceIdiom(), UserInterfaceIdiom::Pad);
-    device.setUserInterfaceIdiom(UserInterfaceIdiom::Phone);
+    EXPECT_EQ(device.identity(), DeviceIdentity::tablet());
+    device.setIdentity(DeviceIdentity::phone());
     EXPECT_EQ(device.userInterfaceIdiom(), UserInterfaceIdiom::Phone);
     ::unsetenv("NQVQX_DEVICE_CLASS");
-    device.resetUserInterfaceIdiomForTesting();
-    EXPECT_EQ(device.userInterfaceIdiom(), UserInterfaceIdiom::Phone);
+    device.resetIdentityForTesting();
+    EXPECT_EQ(device.identity(), DeviceIdentity::phone());
+}
+
+TEST(Device, IdentitiesFromSettingsDocuments) {
+    auto configured = DeviceIdentity::fromSettings({{"idiom", "tablet"}, {"width", 768}, {"height", 1024}});
+    ASSERT_TRUE(configured.has_value());
+    EXPECT_EQ(configured->idiom, UserInterfaceIdiom::Pad);
+    EXPECT_EQ(configured->screenWidth, 768);
+    EXPECT_EQ(configured->screenHeight, 1024);
+    EXPECT_EQ(configured->scale, 2);
+    EXPECT_FALSE(DeviceIdentity::fromSettings({{"idiom", "watch"}}).has_value());
+    EXPECT_FALSE(DeviceIdentity::fromSettings({{"width", "wide"}}).has_value());
+    EXPECT_FALSE(DeviceIdentity::fromSettings(nlohmann::json("phone")).has_value());
+    EXPECT_EQ(DeviceIdentity::phone().systemMajorVersion(), 7);
+    // An unspecified idiom keeps a phone's screen but is no phone.
+    EXPECT_EQ(DeviceIdentity::forIdiom(UserInterfaceIdiom::Unspecified).idiom, UserInterfaceIdiom::Unspecified);
+    EXPECT_EQ(DeviceIdentity::forIdiom(UserInterfaceIdiom::Unspecified).screenWidth, 375);
 }
 
 TEST(Device, VendorIdentifierIsStableWithinTheProcess) {

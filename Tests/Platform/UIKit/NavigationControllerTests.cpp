@@ -15,6 +15,7 @@
 #include "Platform/UIKit/SplitViewController.hpp"
 #include "Platform/UIKit/TouchInput.hpp"
 #include "Platform/UIKit/Window.hpp"
+#include "Tests/Support/ScopedDevice.hpp"
 
 namespace platform::ui {
 namespace {
@@ -212,7 +213,7 @@ TEST_F(ScreensTest, PresentAndDismissFullScreen) {
 }
 
 TEST_F(ScreensTest, AFormSheetOnATabletHasItsPreferredSizeAndLeavesThePresenterShown) {
-    ScopedDeviceEnvironment tablet(DeviceEnvironment::tablet());
+    nqv::testing::ScopedDevice tablet(DeviceIdentity::tablet());
     window = std::make_shared<Window>();
     window->makeKeyAndVisible();
     auto a = screen("A");
@@ -302,7 +303,7 @@ TEST_F(ScreensTest, SettingPagesAnimatedCompletesOnTheClock) {
 }
 
 TEST_F(ScreensTest, ASplitViewShowsBothColumnsAndPassesAppearanceOn) {
-    ScopedDeviceEnvironment tablet(DeviceEnvironment::tablet());
+    nqv::testing::ScopedDevice tablet(DeviceIdentity::tablet());
     window = std::make_shared<Window>();
     window->makeKeyAndVisible();
     auto split = std::make_shared<SplitViewController>();

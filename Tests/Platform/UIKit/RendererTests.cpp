@@ -9,6 +9,7 @@
 #include "Platform/UIKit/ImageView.hpp"
 #include "Platform/UIKit/Label.hpp"
 #include "Platform/UIKit/ViewTreeDump.hpp"
+#include "Tests/Support/ScopedDevice.hpp"
 
 namespace platform::ui {
 namespace {
@@ -119,22 +120,20 @@ TEST(ViewTreeDumpTests, ListsClassFrameTextAndVisibility) {
               "  View (0, 0, 1, 1) hidden alpha=0.25\n");
 }
 
-TEST(DeviceTests, EnvironmentsComeFromSettingsAndScopes) {
+TEST(DeviceTests, TheScreenIsTheDevicesIdentity) {
+    nqv::testing::ScopedDevice phone(DeviceIdentity::phone());
     EXPECT_EQ(Screen::main().bounds(), Rect(0, 0, 375, 667));
     {
-        ScopedDeviceEnvironment tablet(DeviceEnvironment::tablet());
+        nqv::testing::ScopedDevice tablet(DeviceIdentity::tablet());
         EXPECT_TRUE(Device::isPad());
         EXPECT_EQ(Screen::main().bounds().size, (Size{1024, 768}));
     }
     EXPECT_FALSE(Device::isPad());
-    auto configured = DeviceEnvironment::fromSettings({{"idiom", "tablet"}, {"width", 768}, {"height", 1024}});
+    auto configured = DeviceIdentity::fromSettings({{"idiom", "tablet"}, {"width", 768}, {"height", 1024}, {"scale", 3}});
     ASSERT_TRUE(configured.has_value());
-    EXPECT_EQ(configured->idiom, UserInterfaceIdiom::Pad);
-    EXPECT_EQ(configured->screenSize, (Size{768, 1024}));
-    EXPECT_EQ(configured->scale, 2);
-    EXPECT_FALSE(DeviceEnvironment::fromSettings({{"idiom", "watch"}}).has_value());
-    EXPECT_FALSE(DeviceEnvironment::fromSettings({{"width", "wide"}}).has_value());
-    EXPECT_FALSE(DeviceEnvironment::fromSettings("phone").has_value());
+    nqv::testing::ScopedDevice tall(*configured);
+    EXPECT_EQ(Screen::main().bounds().size, (Size{768, 1024}));
+    EXPECT_EQ(Screen::main().scale(), 3);
     EXPECT_EQ(Device::systemMajorVersion(), 7);
 }
 

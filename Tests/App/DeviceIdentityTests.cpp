@@ -1,0 +1,51 @@
+// One device identity: with the device class set to tablet in the settings, the service calls,
+// the configuration, the layout metrics and analytics all see a tablet.
+
+#include <gtest/gtest.h>
+
+#include "Categories/UIView+NQVLayout.hpp"
+#include "Classes/AppConfiguration.hpp"
+#include "Classes/DataLayer/QXCatalog.hpp"
+#include "Classes/NQVMetrics.hpp"
+#include "Platform/Analytics/AnalyticsTracker.hpp"
+#include "Platform/UIKit/Device.hpp"
+#include "Tests/Classes/DataLayer/CatalogStandIn.hpp"
+#include "Tests/Classes/Utils/FreshProcess.hpp"
+#include "Tests/Support/ScopedDevice.hpp"
+
+namespace nqv {
+namespace {
+
+TEST(DeviceIdentity, ATabletSettingIsSeenByServiceCallsLayoutMetricsAndAnalytics) {
+    testing::FreshProcess process;
+    ::setenv("NQVQX_DEVICE_CLASS", "tablet", 1);
+    // What the application does once at start.
+    auto device = testing::ScopedDevice::fromSettings();
+    testing::CatalogStandIn standIn;
+    platform::analytics::AnalyticsTracker::shared().resetForTesting();
+
+    auto catalog = std::make_shared<QXCatalog>();
+    auto result = testing::waitFor(catalog->loadBundle("B20"));
+    ASSERT_TRUE(result.settled);
+    EXPECT_EQ(result.error, nullptr);
+    auto requests = standIn.server().requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].query.find("deviceCode=IPAD"), std::string::npos) << requests[0].query;
+    EXPECT_EQ(AppConfiguration::rootNavigationItem()->url()->absoluteString(), "mock:RootNav-iPad.json");
+
+    auto screen = platform::ui::Screen::main().bounds().size;
+    EXPECT_EQ(NQVLayout::deviceClassForScreenSize(screen), NQVDeviceClass::IPad);
+    NQVLayout::initializeForScreenBounds(screen);
+    EXPECT_EQ(NQVLayout::collectionViewRightSideGutterWidth(), 60);
+    EXPECT_EQ(NQVLayout::menuMarginLeft(), 21);
+
+    auto data = NQVMetrics::make({})->sharedContextData();
+    EXPECT_EQ(data.at("Device"), "iPad");
+    EXPECT_EQ(data.at("DeviceDetail"), "iPad");
+    EXPECT_EQ(data.at("ScreenOrientation"), "Landscape");
+    platform::analytics::AnalyticsTracker::shared().resetForTesting();
+    NQVLayout::initializeForScreenBounds({375, 667});
+}
+
+}  // namespace
+}  // namespace nqv
