@@ -97,20 +97,5 @@ TEST(AppMainTests, AStoredTokenSignsInAtStartAndShowsTheSignedInMenu) {
     EXPECT_NE(run.printed.find("Landing page: Home"), std::string::npos) << run.printed;
 }
 
-TEST(AppMainTests, DocumentsAreRewrittenForAnotherAddress) {
-    auto source = std::filesystem::temp_directory_path() / ("nqvqx-docs-" + std::to_string(::getpid()));
-    auto destination = source.string() + "-copy";
-    std::filesystem::create_directories(source / "a");
-    std::ofstream(source / "a" / "b.json") << R"({"uri":"http://127.0.0.1:18080/qx/x"})";
-    std::string error;
-    ASSERT_TRUE(app::copyStandInDocuments(source, destination, "http://127.0.0.1:4242", error)) << error;
-    std::ifstream copied(std::filesystem::path(destination) / "a" / "b.json");
-    std::string text((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, R"({"uri":"http://127.0.0.1:4242/qx/x"})");
-    EXPECT_FALSE(app::copyStandInDocuments(source / "missing", destination, "x", error));
-    std::filesystem::remove_all(source);
-    std::filesystem::remove_all(destination);
-}
-
 }  // namespace
 }  // namespace nqv

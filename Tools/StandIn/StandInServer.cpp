@@ -58,6 +58,12 @@ std::string lowercase(std::string text) {
     return text;
 }
 
+// Replies whose text may name the stand-in; images and media segments are sent as they are.
+bool isTextType(const std::string& contentType) {
+    return contentType.rfind("text/", 0) == 0 || contentType == "application/json" ||
+           contentType == "application/xml" || contentType == "application/vnd.apple.mpegurl";
+}
+
 bool isSafeRequestPath(const std::string& path) {
     if (path.empty() || path.front() != '/' || path.find('\\') != std::string::npos ||
         path.find('\0') != std::string::npos) {
@@ -233,6 +239,17 @@ std::string StandInServer::contentTypeForExtension(const std::string& extension)
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
+std::string StandInServer::withOwnAddress(std::string text) const {
+    const std::string variable = kOwnAddressVariable;
+    auto position = text.find(variable);
+    if (position == std::string::npos) return text;
+    const std::string address = baseURL();
+    for (; position != std::string::npos; position = text.find(variable, position + address.size())) {
+        text.replace(position, variable.size(), address);
+    }
+    return text;
+}
+
 std::optional<std::filesystem::path> StandInServer::documentForRequest(const std::string& method,
                                                                        const std::string& path) const {
     if (!isSafeRequestPath(path)) return std::nullopt;
@@ -315,7 +332,7 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
     if (auto reply = sessionServices_->answer(sessionRequest)) {
         response.status = reply->status;
         for (const auto& cookie : reply->setCookies) response.headers.emplace("Set-Cookie", cookie);
-        response.set_content(reply->body, reply->contentType.c_str());
+        response.set_content(withOwnAddress(reply->body), reply->contentType.c_str());
         return;
     }
     auto document = documentForRequest(request.method, request.path);
@@ -325,7 +342,10 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
         return;
     }
     response.status = 200;
-    response.set_content(readFile(*document), contentTypeForExtension(document->extension().string()).c_str());
+    const auto contentType = contentTypeForExtension(document->extension().string());
+    auto contents = readFile(*document);
+    response.set_content(isTextType(contentType) ? withOwnAddress(std::move(contents)) : std::move(contents),
+                         contentType.c_str());
 }
 
 bool StandInServer::hold(const httplib::Request& request) {

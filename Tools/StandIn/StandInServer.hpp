@@ -5,8 +5,12 @@
 // the request until released or until the client closes the connection); or fail (close the
 // connection without an answer). It records every request it receives.
 //
-// Tests start one in-process on a free port; the nqvqx-standin executable runs one on a fixed
-// port. Requests are served on the server's own threads; every public operation is safe from
+// Documents name the stand-in itself by the variable kOwnAddressVariable, which the server
+// replaces by its own base URL in every text reply it serves from them, so that one set of
+// documents serves any port.
+//
+// Tests and nqvqx start one in-process on a free port; the nqvqx-standin executable runs one on
+// a fixed port. Requests are served on the server's own threads; every public operation is safe from
 // any thread. The server stops when destroyed, releasing stalled requests.
 
 #include <condition_variable>
@@ -58,6 +62,8 @@ struct CannedReply {
 class StandInServer {
 public:
     static constexpr int kDefaultPort = 18080;
+    // Where a document names the stand-in's own address ("http://127.0.0.1:<port>").
+    static constexpr const char* kOwnAddressVariable = "${STANDIN_BASE_URL}";
 
     struct Options {
         // Loopback only: the stand-in serves files and must not be reachable from elsewhere.
@@ -114,6 +120,8 @@ public:
     std::optional<std::filesystem::path> documentForRequest(const std::string& method, const std::string& path) const;
     // "application/json" for ".json", "text/xml" for ".xml", ...
     static std::string contentTypeForExtension(const std::string& extension);
+    // A document's text as served: kOwnAddressVariable replaced by baseURL().
+    std::string withOwnAddress(std::string text) const;
 
 private:
     enum class Behaviour { Reply, Stall, Fail };

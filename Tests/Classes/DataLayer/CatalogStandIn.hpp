@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in on a free loopback port serving the catalogue documents (rewritten for its port),
+// A stand-in on a free loopback port serving the catalogue documents,
 // with the development environment's services pointed at it for the life of the fixture.
 
 #include <cstdlib>
@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "App/AppMain.hpp"
 #include "Classes/AppConfiguration.hpp"
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
 #include "Classes/Utils/QXUrlRegistry.hpp"
@@ -21,10 +20,9 @@ namespace nqv::testing {
 class CatalogStandIn {
 public:
     CatalogStandIn() {
-        std::string error;
-        standIn_ = app::LocalStandIn::start(0, standin::StandInServer::defaultDataDirectory(), error);
-        if (!standIn_) {
-            ADD_FAILURE() << error;
+        standIn_ = std::make_unique<standin::StandInServer>();
+        if (!standIn_->start()) {
+            ADD_FAILURE() << "cannot start the stand-in";
             return;
         }
         if (const char* saved = std::getenv("NQVQX_STANDIN_PORT")) savedPort_ = saved;
@@ -45,7 +43,7 @@ public:
         QXUrlRegistry::resetForTesting();
     }
 
-    standin::StandInServer& server() { return standIn_->server(); }
+    standin::StandInServer& server() { return *standIn_; }
     std::string urlFor(const std::string& path) { return server().urlFor(path); }
 
     // Runs the main run loop until the condition holds (real network work on loopback).
@@ -61,7 +59,7 @@ public:
     }
 
 private:
-    std::unique_ptr<app::LocalStandIn> standIn_;
+    std::unique_ptr<standin::StandInServer> standIn_;
     std::optional<std::string> savedPort_;
     std::optional<std::string> savedEnvironment_;
 };
