@@ -115,15 +115,24 @@ int runApplication(std::ostream& out, std::ostream& err) {
     if (!defaults.stringForKey(kSettingsKeyEnvironment)) defaults.setString(kSettingsKeyEnvironment, kServerEnvironment_Dev);
     std::unique_ptr<standin::StandInServer> standIn;
     if (AppConfiguration::environment() == kServerEnvironment_Dev) {
-        const int port = AppConfiguration::standInPort();
-        if (!isListening(port)) {
-            standin::StandInServer::Options options;
-            options.port = port;
-            standIn = std::make_unique<standin::StandInServer>(options);
-            if (!standIn->start()) {
-                err << "nqvqx: cannot start the stand-in on 127.0.0.1:" << port << "\n";
+        if (auto named = AppConfiguration::namedStandInPort()) {
+            // An external stand-in is used only when the viewer named it, and nothing is started
+            // in its place: whoever listens on a port is not known to be ours.
+            if (!isListening(*named)) {
+                err << "nqvqx: nothing answers at 127.0.0.1:" << *named
+                    << ", the stand-in named by NQVQX_STANDIN_PORT or the \"" << kSettingsKeyStandInPort
+                    << "\" setting\n";
                 return 1;
             }
+            out << "Using the stand-in service at 127.0.0.1:" << *named << "\n";
+        } else {
+            // Our own stand-in on a free port: another local user cannot have taken it first.
+            standIn = std::make_unique<standin::StandInServer>();
+            if (!standIn->start()) {
+                err << "nqvqx: cannot start the local stand-in service\n";
+                return 1;
+            }
+            AppConfiguration::setStandInPort(static_cast<std::uint16_t>(standIn->port()));
             out << "Started the local stand-in service on 127.0.0.1:" << standIn->port() << "\n";
         }
     }

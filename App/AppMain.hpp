@@ -1,7 +1,7 @@
 #pragma once
 // The process entry's work, apart from main() so that tests can run it: makes sure the service
-// of the environment in force answers (in the "Dev" environment, starting the local stand-in
-// in-process when nothing listens on its port), configures the HTTP client, creates the
+// of the environment in force answers (in the "Dev" environment, the external stand-in the
+// viewer named, or else a stand-in of its own started in-process on a free port), configures the HTTP client, creates the
 // application context, loads the root navigation menu for a signed-out viewer and the landing
 // page of its default entry, and prints both as a tree.
 //

@@ -13,6 +13,7 @@
 // a fixed port. Requests are served on the server's own threads; every public operation is safe from
 // any thread. The server stops when destroyed, releasing stalled requests.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -71,8 +72,15 @@ public:
         // 0 picks a free port.
         int port = 0;
         std::filesystem::path dataDirectory = defaultDataDirectory();
-        // Writes "METHOD path status" to the system log per request (never query, headers or body).
+        // Writes "METHOD path status" to the system log per request (never query, headers or body),
+        // with control characters escaped.
         bool logsRequests = false;
+        // Larger request bodies are refused with 413 before they are read.
+        std::size_t maxBodyBytes = 8 * 1024 * 1024;
+        // A connection that has spent this long reading a request or writing a reply (not in a
+        // handler, where stalled routes wait) is closed, so that slow clients cannot hold every
+        // worker.
+        double connectionDeadlineSeconds = 10.0;
     };
 
     // NQVQX_STANDIN_DATA when set, else the source tree's Tools/StandIn/data.
@@ -84,7 +92,8 @@ public:
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
 
-    // Binds and starts serving on a thread of its own; false when the port cannot be bound.
+    // Binds (exclusively: a port another server listens on is refused) and starts serving on a
+    // thread of its own; false when the port cannot be bound.
     bool start();
     void stop();
     bool isRunning() const;
@@ -140,12 +149,17 @@ private:
     bool hold(const httplib::Request& request);
     // The server side of the connection a request came on, found by its ports.
     void closeConnections() const;
+    // Closes connections past the deadline until stopped (its own thread).
+    void watchConnections();
+    void closeOverdueConnections();
 
     Options options_;
     int port_ = 0;
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<SessionServices> sessionServices_;
     std::thread thread_;
+    std::thread watchdog_;
+    std::condition_variable watchdogWakeup_;
 
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, Route> routes_;
@@ -153,6 +167,9 @@ private:
     std::set<int> stallWakeups_;
     std::size_t abandoned_ = 0;
     bool stopping_ = false;
+    // By the client's port: connections inside a handler, and since when the others are not.
+    std::multiset<int> handling_;
+    std::map<int, std::chrono::steady_clock::time_point> outsideHandlerSince_;
 };
 
 }  // namespace nqv::standin
