@@ -43,7 +43,8 @@ struct EntryRun {
 };
 
 // Runs the entry in Dev; `namedPort` names an external stand-in as NQVQX_STANDIN_PORT does.
-EntryRun runEntry(std::optional<int> namedPort = std::nullopt) {
+EntryRun runEntry(std::optional<int> namedPort = std::nullopt, const char* region = kRegion_US) {
+    platform::UserDefaults::standard().setString(kSettingsKeyRegion, region);
     if (namedPort) ::setenv("NQVQX_STANDIN_PORT", std::to_string(*namedPort).c_str(), 1);
     else ::unsetenv("NQVQX_STANDIN_PORT");
     platform::UserDefaults::standard().removeObjectForKey(kSettingsKeyEnvironment);
@@ -57,6 +58,7 @@ EntryRun runEntry(std::optional<int> namedPort = std::nullopt) {
 
     ::unsetenv("NQVQX_STANDIN_PORT");
     platform::UserDefaults::standard().removeObjectForKey(kSettingsKeyEnvironment);
+    platform::UserDefaults::standard().removeObjectForKey(kSettingsKeyRegion);
     AppConfiguration::resetForTesting();
     QXUrlRegistry::resetForTesting();
     run.printed = out.str();
@@ -82,6 +84,33 @@ TEST(AppMainTests, FreshRunStartsItsOwnStandInAndPrintsTheMenuAndLandingPage) {
     EXPECT_NE(printed.find("North Road"), std::string::npos) << printed;
     // The stand-in it started is gone again.
     EXPECT_FALSE(app::isListening(run.startedPort));
+}
+
+// Every region the configuration offers has its own catalogue at the stand-in, in its language
+// where the region's documents are (the root menu comes with the application: Spanish for LAT).
+TEST(AppMainTests, EachRegionPrintsItsOwnMenuAndLandingPage) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    struct Case {
+        const char* region;
+        const char* defaultEntry;
+        const char* menuEntry;
+        const char* landingTitle;
+    };
+    const Case cases[] = {
+        {kRegion_US, "Home", "Documentaries  [productBrowseResponse]", "North Road"},
+        {kRegion_LAT, "Inicio", "Documentales  [productBrowseResponse]", "Camino del Norte"},
+        {kRegion_BR, "Home", "Documentaries  [productBrowseResponse]", "Estrada do Norte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        const auto run = runEntry(std::nullopt, c.region);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.printed.find(std::string(c.defaultEntry) + "  [landingResponse] (default)"), std::string::npos)
+            << run.printed;
+        EXPECT_NE(run.printed.find(c.menuEntry), std::string::npos) << run.printed;
+        EXPECT_NE(run.printed.find(std::string("Landing page: ") + c.defaultEntry), std::string::npos) << run.printed;
+        EXPECT_NE(run.printed.find(c.landingTitle), std::string::npos) << run.printed;
+    }
 }
 
 TEST(AppMainTests, WhateverListensOnTheUsualPortIsNotUsedUnlessNamed) {
