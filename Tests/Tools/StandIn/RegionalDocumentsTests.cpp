@@ -97,7 +97,9 @@ TEST(RegionalDocumentsTests, TextsAreInTheRegionsLanguage) {
         const auto regional = documentOf(code, "catalog/productinfo/feature/E101.json").flatten();
         EXPECT_EQ(regional.size(), us.size()) << code;
         for (const auto& [pointer, value] : us.items()) {
-            if (!value.is_string()) EXPECT_EQ(regional.value(pointer, nlohmann::json()), value) << code << " " << pointer;
+            if (!value.is_string()) {
+                EXPECT_EQ(regional.value(pointer, nlohmann::json()), value) << code << " " << pointer;
+            }
         }
     }
 }

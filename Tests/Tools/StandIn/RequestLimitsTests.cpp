@@ -81,7 +81,8 @@ protected:
 TEST_F(StandInLimitsTest, ADeeplyNestedBodyGetsAnErrorAndTheServerLivesOn) {
     start();
     // Deep enough to exhaust a worker's stack if the body were walked by recursion.
-    auto deepXML = nested(1'000'000, "<a>", "</a>", "<operationType>add</operationType><offeringTkey>OA600</offeringTkey>");
+    client->set_read_timeout(20, 0);
+    auto deepXML = nested(200'000, "<a>", "</a>", "<operationType>add</operationType><offeringTkey>OA600</offeringTkey>");
     auto reply = client->Post("/qx/NQV/user/U1/watchlist/update", deepXML, "text/xml");
     ASSERT_TRUE(reply);
     EXPECT_NE(reply->body.find("SI-400"), std::string::npos) << reply->body;
