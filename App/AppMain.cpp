@@ -5,10 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <ostream>
-#include <random>
-#include <sstream>
 
 #include "Classes/AppConfiguration.hpp"
 #include "Classes/ApplicationContext.hpp"
@@ -34,30 +31,10 @@
 
 namespace nqv::app {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // How long the entry waits for the service before it gives up.
 constexpr double kLoadTimeoutSeconds = 30.0;
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    if (from.empty() || from == to) return text;
-    for (auto position = text.find(from); position != std::string::npos; position = text.find(from, position + to.size())) {
-        text.replace(position, from.size(), to);
-    }
-    return text;
-}
-
-fs::path makeTemporaryDirectory() {
-    std::random_device random;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        auto candidate = fs::temp_directory_path() / ("nqvqx-standin-" + std::to_string(random()));
-        std::error_code error;
-        if (fs::create_directory(candidate, error)) return candidate;
-    }
-    return {};
-}
 
 std::string text(const std::optional<std::string>& value) { return value.value_or("(none)"); }
 
@@ -120,77 +97,6 @@ void configureClient() {
 
 }  // namespace
 
-bool copyStandInDocuments(const fs::path& source, const fs::path& destination, const std::string& baseURL,
-                          std::string& error) {
-    std::error_code code;
-    if (!fs::is_directory(source, code)) {
-        error = "no stand-in documents at " + source.string();
-        return false;
-    }
-    for (auto it = fs::recursive_directory_iterator(source, code); !code && it != fs::recursive_directory_iterator();
-         it.increment(code)) {
-        const auto relative = fs::relative(it->path(), source, code);
-        if (code) break;
-        const auto target = destination / relative;
-        if (it->is_directory(code)) {
-            fs::create_directories(target, code);
-            continue;
-        }
-        if (!it->is_regular_file(code)) continue;
-        std::ifstream input(it->path(), std::ios::binary);
-        std::stringstream contents;
-        contents << input.rdbuf();
-        fs::create_directories(target.parent_path(), code);
-        std::ofstream output(target, std::ios::binary | std::ios::trunc);
-        output << replaceAll(contents.str(), kStandInDocumentBaseURL, baseURL);
-        if (!output) {
-            error = "cannot write " + target.string();
-            return false;
-        }
-    }
-    if (code) {
-        error = "cannot copy the stand-in documents: " + code.message();
-        return false;
-    }
-    return true;
-}
-
-std::unique_ptr<LocalStandIn> LocalStandIn::start(int port, const fs::path& dataDirectory, std::string& error) {
-    std::unique_ptr<LocalStandIn> standIn(new LocalStandIn());
-    standin::StandInServer::Options options;
-    options.port = port;
-    options.dataDirectory = dataDirectory;
-    const bool needsCopy = port != standin::StandInServer::kDefaultPort;
-    if (needsCopy) {
-        // The server reads its documents per request, so they can be put in place once its port is known.
-        standIn->temporaryDirectory_ = makeTemporaryDirectory();
-        if (standIn->temporaryDirectory_.empty()) {
-            error = "cannot make a temporary directory for the stand-in's documents";
-            return nullptr;
-        }
-        options.dataDirectory = standIn->temporaryDirectory_;
-    }
-    standIn->server_ = std::make_unique<standin::StandInServer>(options);
-    if (!standIn->server_->start()) {
-        error = "cannot start the stand-in on 127.0.0.1:" + std::to_string(port);
-        return nullptr;
-    }
-    if (needsCopy && !copyStandInDocuments(dataDirectory, standIn->temporaryDirectory_, standIn->server_->baseURL(), error)) {
-        return nullptr;
-    }
-    return standIn;
-}
-
-LocalStandIn::~LocalStandIn() {
-    if (server_) server_->stop();
-    if (!temporaryDirectory_.empty()) {
-        std::error_code ignored;
-        fs::remove_all(temporaryDirectory_, ignored);
-    }
-}
-
-int LocalStandIn::port() const { return server_->port(); }
-
 bool isListening(int port) {
     const int socketHandle = ::socket(AF_INET, SOCK_STREAM, 0);
     if (socketHandle < 0) return false;
@@ -210,16 +116,26 @@ int runApplication(std::ostream& out, std::ostream& err) {
     // development environment, which the local stand-in serves.
     auto& defaults = platform::UserDefaults::standard();
     if (!defaults.stringForKey(kSettingsKeyEnvironment)) defaults.setString(kSettingsKeyEnvironment, kServerEnvironment_Dev);
-    std::unique_ptr<LocalStandIn> standIn;
+    std::unique_ptr<standin::StandInServer> standIn;
     if (AppConfiguration::environment() == kServerEnvironment_Dev) {
-        const int port = AppConfiguration::standInPort();
-        if (!isListening(port)) {
-            std::string error;
-            standIn = LocalStandIn::start(port, standin::StandInServer::defaultDataDirectory(), error);
-            if (!standIn) {
-                err << "nqvqx: " << error << "\n";
+        if (auto named = AppConfiguration::namedStandInPort()) {
+            // An external stand-in is used only when the viewer named it, and nothing is started
+            // in its place: whoever listens on a port is not known to be ours.
+            if (!isListening(*named)) {
+                err << "nqvqx: nothing answers at 127.0.0.1:" << *named
+                    << ", the stand-in named by NQVQX_STANDIN_PORT or the \"" << kSettingsKeyStandInPort
+                    << "\" setting\n";
                 return 1;
             }
+            out << "Using the stand-in service at 127.0.0.1:" << *named << "\n";
+        } else {
+            // Our own stand-in on a free port: another local user cannot have taken it first.
+            standIn = std::make_unique<standin::StandInServer>();
+            if (!standIn->start()) {
+                err << "nqvqx: cannot start the local stand-in service\n";
+                return 1;
+            }
+            AppConfiguration::setStandInPort(static_cast<std::uint16_t>(standIn->port()));
             out << "Started the local stand-in service on 127.0.0.1:" << standIn->port() << "\n";
         }
     }

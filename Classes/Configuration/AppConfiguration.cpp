@@ -1,5 +1,6 @@
 #include "Classes/AppConfiguration.hpp"
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 
@@ -26,7 +27,7 @@ struct ConfigurationState {
     std::string currentEnvironment;
     std::string currentRegion;
     std::string currentChromecast;
-    std::uint16_t standInPort = kDefaultStandInPort;
+    std::optional<std::uint16_t> namedStandInPort;
     nlohmann::json config;
     std::map<std::string, std::string> postalCodeRegexDict;
     std::map<std::string, std::string> regionCodes;
@@ -48,7 +49,13 @@ std::optional<std::uint16_t> portFromText(const std::string& text) {
     return static_cast<std::uint16_t>(port);
 }
 
-std::uint16_t loadStandInPort(const platform::UserDefaults& defaults) {
+// The port of the stand-in this process started; 0 while there is none.
+std::atomic<std::uint16_t>& startedStandInPort() {
+    static std::atomic<std::uint16_t> port{0};
+    return port;
+}
+
+std::optional<std::uint16_t> loadStandInPort(const platform::UserDefaults& defaults) {
     if (const char* variable = std::getenv("NQVQX_STANDIN_PORT"); variable && *variable) {
         if (auto port = portFromText(variable)) return *port;
         platform::logFormat(platform::LogLevel::Warning, "NQVQX_STANDIN_PORT \"{}\" is not a port; ignoring it",
@@ -64,7 +71,7 @@ std::uint16_t loadStandInPort(const platform::UserDefaults& defaults) {
         if (port) return *port;
         platform::logMessage(platform::LogLevel::Warning, "The stored stand-in port is not a port; ignoring it");
     }
-    return kDefaultStandInPort;
+    return std::nullopt;
 }
 
 void loadSettings(ConfigurationState& state, const platform::UserDefaults& defaults) {
@@ -72,7 +79,7 @@ void loadSettings(ConfigurationState& state, const platform::UserDefaults& defau
     state.currentRegion = defaults.stringForKey(kSettingsKeyRegion).value_or(kRegion_US);
     state.currentChromecast =
         defaults.stringForKey(kSettingsKeyChromecastEnvironment).value_or(kChromecastEnvironment_Prod);
-    state.standInPort = loadStandInPort(defaults);
+    state.namedStandInPort = loadStandInPort(defaults);
 }
 
 // The postal-code patterns by country from the CLDR-layout data file: under the root element,
@@ -198,7 +205,14 @@ std::string AppConfiguration::serverName() {
 const std::string& AppConfiguration::environment() { return state().currentEnvironment; }
 const std::string& AppConfiguration::regionCode() { return state().currentRegion; }
 const std::string& AppConfiguration::chromecastEnvironment() { return state().currentChromecast; }
-std::uint16_t AppConfiguration::standInPort() { return state().standInPort; }
+std::uint16_t AppConfiguration::standInPort() {
+    if (auto started = startedStandInPort().load()) return started;
+    return state().namedStandInPort.value_or(kDefaultStandInPort);
+}
+
+std::optional<std::uint16_t> AppConfiguration::namedStandInPort() { return state().namedStandInPort; }
+
+void AppConfiguration::setStandInPort(std::uint16_t port) { startedStandInPort().store(port); }
 
 std::shared_ptr<WEVNavigationMenuItem> AppConfiguration::rootNavigationItem() {
     std::string url = "mock:RootNav";
@@ -299,6 +313,9 @@ bool AppConfiguration::videoQualityTraceEnabled() {
     return platform::UserDefaults::standard().boolForKey(kSettingsKeyVideoQualityTrace);
 }
 
-void AppConfiguration::resetForTesting() { holder().resetForTesting(); }
+void AppConfiguration::resetForTesting() {
+    holder().resetForTesting();
+    startedStandInPort().store(0);
+}
 
 }  // namespace nqv

@@ -39,8 +39,8 @@ inline constexpr const char* kSettingsKeyChromecastEnvironment = "chromecastEnvi
 inline constexpr const char* kSettingsKeyVideoPlaybackWifiOnly = "videoPlaybackWifiOnly";
 inline constexpr const char* kSettingsKeyVideoCellularPlaybackWarning = "cellularPlaybackWarning";
 inline constexpr const char* kUserDefaultsKeyHasLoggedInOnce = "hasLoggedInOnce";
-// The port of the local stand-in service that the "Dev" environment talks to; the environment
-// variable NQVQX_STANDIN_PORT overrides it.
+// The port of an external stand-in service that the "Dev" environment talks to; the environment
+// variable NQVQX_STANDIN_PORT overrides it. Without either, the entry starts a stand-in of its own.
 inline constexpr const char* kSettingsKeyStandInPort = "standInPort";
 inline constexpr std::uint16_t kDefaultStandInPort = 18080;
 // Debug setting (user default, boolean): the video-quality library's trace output; off when unset.
@@ -61,8 +61,15 @@ public:
     static const std::string& environment();
     static const std::string& regionCode();
     static const std::string& chromecastEnvironment();
-    // The stand-in's port for the "Dev" environment, read at start like the other settings.
+    // The stand-in's port for the "Dev" environment: the one this process started (see
+    // `setStandInPort`), else the named one, else kDefaultStandInPort.
     static std::uint16_t standInPort();
+    // The port of an external stand-in the viewer named (NQVQX_STANDIN_PORT, else the
+    // "standInPort" setting), read at start like the other settings; none when not named.
+    static std::optional<std::uint16_t> namedStandInPort();
+    // The port of the stand-in this process started. Main thread, at start, before the URL
+    // registry is first used.
+    static void setStandInPort(std::uint16_t port);
 
     // A new entry on every call: URL "mock:RootNav[-LA][-iPad].json" by region and device code,
     // data type "navigationMenuResponse", title the string table's "Menu".

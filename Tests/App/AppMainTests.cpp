@@ -1,5 +1,5 @@
-// The process entry on a fresh machine: nothing listens on the stand-in's port, so the entry
-// starts the stand-in itself, prints the root menu and the default landing page, and succeeds.
+// The process entry: in Dev it starts a stand-in of its own on a free port (or uses the external
+// one the viewer named), prints the root menu and the default landing page, and succeeds.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "App/AppMain.hpp"
@@ -16,6 +16,7 @@
 #include "Classes/Utils/QXSessionUtils.hpp"
 #include "Classes/Utils/QXUrlRegistry.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
+#include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv {
 namespace {
@@ -33,49 +34,121 @@ int unusedPort() {
     return ntohs(address.sin_port);
 }
 
-// Runs the entry against a stand-in it starts itself on a port nobody uses, in Dev.
 struct EntryRun {
     int status = -1;
-    int port = 0;
     std::string printed;
     std::string errors;
+    // The port of the stand-in the entry started, 0 when it started none.
+    int startedPort = 0;
 };
 
-EntryRun runEntry() {
-    EntryRun run;
-    run.port = unusedPort();
-    EXPECT_FALSE(app::isListening(run.port));
-    ::setenv("NQVQX_STANDIN_PORT", std::to_string(run.port).c_str(), 1);
+// Runs the entry in Dev; `namedPort` names an external stand-in as NQVQX_STANDIN_PORT does.
+EntryRun runEntry(std::optional<int> namedPort = std::nullopt, const char* region = kRegion_US) {
+    platform::UserDefaults::standard().setString(kSettingsKeyRegion, region);
+    if (namedPort) ::setenv("NQVQX_STANDIN_PORT", std::to_string(*namedPort).c_str(), 1);
+    else ::unsetenv("NQVQX_STANDIN_PORT");
     platform::UserDefaults::standard().removeObjectForKey(kSettingsKeyEnvironment);
+    platform::UserDefaults::standard().removeObjectForKey(kSettingsKeyStandInPort);
     AppConfiguration::resetForTesting();
     QXUrlRegistry::resetForTesting();
 
     std::ostringstream out, err;
+    EntryRun run;
     run.status = app::runApplication(out, err);
 
     ::unsetenv("NQVQX_STANDIN_PORT");
     platform::UserDefaults::standard().removeObjectForKey(kSettingsKeyEnvironment);
+    platform::UserDefaults::standard().removeObjectForKey(kSettingsKeyRegion);
     AppConfiguration::resetForTesting();
     QXUrlRegistry::resetForTesting();
     run.printed = out.str();
     run.errors = err.str();
+    const std::string started = "Started the local stand-in service on 127.0.0.1:";
+    if (auto at = run.printed.find(started); at != std::string::npos) {
+        run.startedPort = std::stoi(run.printed.substr(at + started.size()));
+    }
     return run;
 }
 
-TEST(AppMainTests, FreshRunStartsTheStandInAndPrintsTheMenuAndLandingPage) {
+TEST(AppMainTests, FreshRunStartsItsOwnStandInAndPrintsTheMenuAndLandingPage) {
     QXSessionUtils::deleteDeviceRegistrationToken();
     const auto run = runEntry();
 
     EXPECT_EQ(run.status, 0) << run.errors;
     const auto& printed = run.printed;
-    EXPECT_NE(printed.find("Started the local stand-in service on 127.0.0.1:" + std::to_string(run.port)), std::string::npos);
+    EXPECT_GT(run.startedPort, 0) << printed;
     EXPECT_NE(printed.find("Root menu (signed out)"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Home  [landingResponse] (default)"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("Watchlist"), std::string::npos) << "signed-in entries are hidden";
     EXPECT_NE(printed.find("Landing page: Home"), std::string::npos) << printed;
     EXPECT_NE(printed.find("North Road"), std::string::npos) << printed;
     // The stand-in it started is gone again.
-    EXPECT_FALSE(app::isListening(run.port));
+    EXPECT_FALSE(app::isListening(run.startedPort));
+}
+
+// Every region the configuration offers has its own catalogue at the stand-in, in its language
+// where the region's documents are (the root menu comes with the application: Spanish for LAT).
+TEST(AppMainTests, EachRegionPrintsItsOwnMenuAndLandingPage) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    struct Case {
+        const char* region;
+        const char* defaultEntry;
+        const char* menuEntry;
+        const char* landingTitle;
+    };
+    const Case cases[] = {
+        {kRegion_US, "Home", "Documentaries  [productBrowseResponse]", "North Road"},
+        {kRegion_LAT, "Inicio", "Documentales  [productBrowseResponse]", "Camino del Norte"},
+        {kRegion_BR, "Home", "Documentaries  [productBrowseResponse]", "Estrada do Norte"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.region);
+        const auto run = runEntry(std::nullopt, c.region);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.printed.find(std::string(c.defaultEntry) + "  [landingResponse] (default)"), std::string::npos)
+            << run.printed;
+        EXPECT_NE(run.printed.find(c.menuEntry), std::string::npos) << run.printed;
+        EXPECT_NE(run.printed.find(std::string("Landing page: ") + c.defaultEntry), std::string::npos) << run.printed;
+        EXPECT_NE(run.printed.find(c.landingTitle), std::string::npos) << run.printed;
+    }
+}
+
+TEST(AppMainTests, WhateverListensOnTheUsualPortIsNotUsedUnlessNamed) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    // Someone else's server on the port a stand-in used to have by default.
+    standin::StandInServer::Options options;
+    options.port = kDefaultStandInPort;
+    standin::StandInServer other(options);
+    const bool otherListens = other.start();
+
+    const auto run = runEntry();
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_GT(run.startedPort, 0);
+    EXPECT_NE(run.startedPort, kDefaultStandInPort);
+    if (otherListens) EXPECT_EQ(other.requestCount(), 0u) << "nothing was sent to the other server";
+}
+
+TEST(AppMainTests, ANamedStandInIsUsedAndNoneIsStarted) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    standin::StandInServer external;
+    ASSERT_TRUE(external.start());
+
+    const auto run = runEntry(external.port());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.startedPort, 0) << run.printed;
+    EXPECT_NE(run.printed.find("Using the stand-in service at 127.0.0.1:" + std::to_string(external.port())),
+              std::string::npos);
+    EXPECT_NE(run.printed.find("Landing page: Home"), std::string::npos) << run.printed;
+    EXPECT_GT(external.requestCount(), 0u);
+}
+
+TEST(AppMainTests, ANamedStandInThatDoesNotAnswerIsAnErrorAndNothingIsStartedInItsPlace) {
+    const int port = unusedPort();
+    const auto run = runEntry(port);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.startedPort, 0);
+    EXPECT_NE(run.errors.find("nothing answers at 127.0.0.1:" + std::to_string(port)), std::string::npos) << run.errors;
+    EXPECT_FALSE(app::isListening(port));
 }
 
 TEST(AppMainTests, AStoredTokenSignsInAtStartAndShowsTheSignedInMenu) {
@@ -95,21 +168,6 @@ TEST(AppMainTests, AStoredTokenSignsInAtStartAndShowsTheSignedInMenu) {
     EXPECT_NE(run.printed.find("Root menu (signed in)"), std::string::npos) << run.printed;
     EXPECT_NE(run.printed.find("Watchlist"), std::string::npos) << run.printed;
     EXPECT_NE(run.printed.find("Landing page: Home"), std::string::npos) << run.printed;
-}
-
-TEST(AppMainTests, DocumentsAreRewrittenForAnotherAddress) {
-    auto source = std::filesystem::temp_directory_path() / ("nqvqx-docs-" + std::to_string(::getpid()));
-    auto destination = source.string() + "-copy";
-    std::filesystem::create_directories(source / "a");
-    std::ofstream(source / "a" / "b.json") << R"({"uri":"http://127.0.0.1:18080/qx/x"})";
-    std::string error;
-    ASSERT_TRUE(app::copyStandInDocuments(source, destination, "http://127.0.0.1:4242", error)) << error;
-    std::ifstream copied(std::filesystem::path(destination) / "a" / "b.json");
-    std::string text((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, R"({"uri":"http://127.0.0.1:4242/qx/x"})");
-    EXPECT_FALSE(app::copyStandInDocuments(source / "missing", destination, "x", error));
-    std::filesystem::remove_all(source);
-    std::filesystem::remove_all(destination);
 }
 
 }  // namespace

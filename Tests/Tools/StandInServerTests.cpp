@@ -35,6 +35,8 @@ protected:
         write("qx/NQV/session/login.json", "{\"posted\":false}");
         write("media/master.m3u8", "#EXTM3U\n");
         write("index.json", "{\"root\":true}");
+        write("qx/NQV/catalog/menu.json", "{\"uri\":\"${STANDIN_BASE_URL}/qx/a\",\"next\":\"${STANDIN_BASE_URL}/b\"}");
+        write("media/poster.png", "${STANDIN_BASE_URL}");
         std::ofstream(platform::dataDirectory() / "outside.json") << "{\"secret\":true}";
         std::filesystem::create_symlink(platform::dataDirectory() / "outside.json", data / "link.json");
         StandInServer::Options options;
@@ -104,6 +106,14 @@ TEST_F(StandInServerTests, RequestPathsMapToDocuments) {
         EXPECT_EQ(fetched.response->mimeType(), c.contentType);
         EXPECT_EQ(fetched.body, c.body);
     }
+}
+
+TEST_F(StandInServerTests, DocumentsNameTheStandInByItsOwnAddress) {
+    auto menu = fetch("/qx/NQV/catalog/menu");
+    const auto base = "http://127.0.0.1:" + std::to_string(server->port());
+    EXPECT_EQ(menu.body, "{\"uri\":\"" + base + "/qx/a\",\"next\":\"" + base + "/b\"}");
+    // Images and media are sent byte for byte.
+    EXPECT_EQ(fetch("/media/poster.png").body, "${STANDIN_BASE_URL}");
 }
 
 TEST_F(StandInServerTests, RecordsEveryRequest) {

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "Tools/StandIn/RequestLimits.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv::standin {
@@ -223,14 +224,14 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isGet && std::regex_match(path, kPlayStop)) return jsonReply(envelope(nullptr));
     if (isPost && std::regex_match(path, kKeepAlive)) return jsonReply(envelope(nullptr));
     if (isPost && (std::regex_match(path, kRegister) || std::regex_match(path, kUpdateProfile))) {
-        if (json::parse(request.body, nullptr, false).is_discarded()) {
+        if (parseJSONBody(request.body).is_discarded()) {
             return jsonReply(errorEnvelope("SI-400", "The request is not a JSON document."));
         }
         return documentReply("UserProfileService.json");
     }
     if (isPost && std::regex_match(path, kParentalControls)) {
         pugi::xml_document body;
-        if (!body.load_string(request.body.c_str())) return xmlReply(false, "The request is not an XML document.");
+        if (!parseXMLBody(request.body, body)) return xmlReply(false, "The request is not an XML document.");
         return xmlReply(true);
     }
     if (isPost && std::regex_match(path, kChangePIN)) return changePIN(request);
@@ -246,7 +247,7 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
 
 CannedReply SessionServices::mobileLogin(const SessionRequest& request, const std::string& affiliateCode) {
     pugi::xml_document body;
-    if (!body.load_string(request.body.c_str())) {
+    if (!parseXMLBody(request.body, body)) {
         return jsonReply(json{{"clientLoginRequest",
                                {{"affiliateErrorCode", "SI-400"}, {"affiliateErrorMessage", "The request is not XML."}}}});
     }
@@ -304,7 +305,7 @@ CannedReply SessionServices::watchlist(const std::string& userTkey) {
 
 CannedReply SessionServices::updateWatchlist(const SessionRequest& request, const std::string& userTkey) {
     pugi::xml_document body;
-    if (!body.load_string(request.body.c_str())) return jsonReply(errorEnvelope("SI-400", "The request is not XML."));
+    if (!parseXMLBody(request.body, body)) return jsonReply(errorEnvelope("SI-400", "The request is not XML."));
     auto operation = xmlValue(body, "operationType").value_or("");
     auto keys = xmlValues(body, "offeringTkey");
     if (keys.empty() || (operation != "add" && operation != "delete")) {
@@ -346,7 +347,7 @@ CannedReply SessionServices::playbackMarker(const std::string& userTkey, const s
 }
 
 CannedReply SessionServices::savePlaybackMarker(const SessionRequest& request, const std::string& userTkey) {
-    auto body = json::parse(request.body, nullptr, false);
+    auto body = parseJSONBody(request.body);
     if (body.is_discarded() || !body.is_object() || !body.contains("cutId") || !body["cutId"].is_string() ||
         !numberIn(body, "position")) {
         return jsonReply(json{{"error", "The marker is not valid."}}, 400);
@@ -388,7 +389,7 @@ CannedReply SessionServices::continueWatching(const std::string& userTkey) {
 
 CannedReply SessionServices::changePIN(const SessionRequest& request) {
     pugi::xml_document body;
-    if (!body.load_string(request.body.c_str())) return xmlReply(false, "The request is not an XML document.");
+    if (!parseXMLBody(request.body, body)) return xmlReply(false, "The request is not an XML document.");
     auto tkey = xmlValue(body, "TKEY").value_or("");
     auto oldPin = xmlValue(body, "OLD_PIN").value_or("");
     auto newPin = xmlValue(body, "NEW_PIN").value_or("");

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "Platform/Foundation/SystemLog.hpp"
+#include "Tools/StandIn/RequestLimits.hpp"
 
 namespace nqv::standin {
 namespace {
@@ -56,6 +57,12 @@ std::string readFile(const std::filesystem::path& path) {
 std::string lowercase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// Replies whose text may name the stand-in; images and media segments are sent as they are.
+bool isTextType(const std::string& contentType) {
+    return contentType.rfind("text/", 0) == 0 || contentType == "application/json" ||
+           contentType == "application/xml" || contentType == "application/vnd.apple.mpegurl";
 }
 
 bool isSafeRequestPath(const std::string& path) {
@@ -104,9 +111,17 @@ bool StandInServer::start() {
     server_->set_keep_alive_timeout(1);
     // Headers and body go out in separate writes; without this each reply waits on a delayed ACK.
     server_->set_tcp_nodelay(true);
+    server_->set_payload_max_length(options_.maxBodyBytes);
+    // Not the library's default SO_REUSEPORT, which would let a second server (another user's
+    // too) listen on our port and take some of our connections.
+    server_->set_socket_options([](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     if (options_.logsRequests) {
         server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
-            platform::logFormat(platform::LogLevel::Info, "{} {} {}", request.method, request.path, response.status);
+            platform::logFormat(platform::LogLevel::Info, "{} {} {}", escapedForLog(request.method),
+                                escapedForLog(request.path), response.status);
         });
     }
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
@@ -133,6 +148,7 @@ bool StandInServer::start() {
         return false;
     }
     thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    watchdog_ = std::thread([this] { watchConnections(); });
     // stop() only takes effect once the loop runs.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!server_->is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
@@ -146,6 +162,8 @@ void StandInServer::stop() {
         stopping_ = true;
     }
     releaseStalledRequests();
+    watchdogWakeup_.notify_all();
+    if (watchdog_.joinable()) watchdog_.join();
     server_->stop();
     // Idle keep-alive connections would otherwise keep their workers until they time out.
     closeConnections();
@@ -233,6 +251,17 @@ std::string StandInServer::contentTypeForExtension(const std::string& extension)
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
+std::string StandInServer::withOwnAddress(std::string text) const {
+    const std::string variable = kOwnAddressVariable;
+    auto position = text.find(variable);
+    if (position == std::string::npos) return text;
+    const std::string address = baseURL();
+    for (; position != std::string::npos; position = text.find(variable, position + address.size())) {
+        text.replace(position, variable.size(), address);
+    }
+    return text;
+}
+
 std::optional<std::filesystem::path> StandInServer::documentForRequest(const std::string& method,
                                                                        const std::string& path) const {
     if (!isSafeRequestPath(path)) return std::nullopt;
@@ -267,6 +296,20 @@ std::optional<StandInServer::Route> StandInServer::routeFor(const std::string& m
 }
 
 void StandInServer::handle(const httplib::Request& request, httplib::Response& response) {
+    {
+        std::lock_guard lock(mutex_);
+        handling_.insert(request.remote_port);
+    }
+    struct LeaveHandler {
+        StandInServer& server;
+        int port;
+        ~LeaveHandler() {
+            std::lock_guard lock(server.mutex_);
+            server.handling_.erase(server.handling_.find(port));
+            server.outsideHandlerSince_[port] = std::chrono::steady_clock::now();
+        }
+    } leave{*this, request.remote_port};
+
     RecordedRequest record;
     record.method = request.method;
     record.path = request.path;
@@ -315,7 +358,7 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
     if (auto reply = sessionServices_->answer(sessionRequest)) {
         response.status = reply->status;
         for (const auto& cookie : reply->setCookies) response.headers.emplace("Set-Cookie", cookie);
-        response.set_content(reply->body, reply->contentType.c_str());
+        response.set_content(withOwnAddress(reply->body), reply->contentType.c_str());
         return;
     }
     auto document = documentForRequest(request.method, request.path);
@@ -325,7 +368,10 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
         return;
     }
     response.status = 200;
-    response.set_content(readFile(*document), contentTypeForExtension(document->extension().string()).c_str());
+    const auto contentType = contentTypeForExtension(document->extension().string());
+    auto contents = readFile(*document);
+    response.set_content(isTextType(contentType) ? withOwnAddress(std::move(contents)) : std::move(contents),
+                         contentType.c_str());
 }
 
 bool StandInServer::hold(const httplib::Request& request) {
@@ -363,6 +409,44 @@ bool StandInServer::hold(const httplib::Request& request) {
     }
     close(wakeup);
     return !abandoned;
+}
+
+void StandInServer::watchConnections() {
+    const auto deadline = std::chrono::duration<double>(options_.connectionDeadlineSeconds);
+    const auto interval = std::min<std::chrono::duration<double>>(deadline / 4, std::chrono::milliseconds(250));
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        watchdogWakeup_.wait_for(lock, interval, [this] { return stopping_; });
+        if (stopping_) break;
+        lock.unlock();
+        closeOverdueConnections();
+        lock.lock();
+    }
+}
+
+void StandInServer::closeOverdueConnections() {
+    const auto deadline = std::chrono::duration<double>(options_.connectionDeadlineSeconds);
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::pair<int, int>> open;
+    forEachConnection(port_, [&](int descriptor, int peerPort) {
+        open.emplace_back(descriptor, peerPort);
+        return false;
+    });
+    std::vector<int> overdue;
+    {
+        std::lock_guard lock(mutex_);
+        std::map<int, std::chrono::steady_clock::time_point> stillOpen;
+        for (const auto& [descriptor, peerPort] : open) {
+            if (handling_.count(peerPort)) continue;
+            auto found = outsideHandlerSince_.find(peerPort);
+            auto since = found == outsideHandlerSince_.end() ? now : found->second;
+            if (now - since > deadline) overdue.push_back(descriptor);
+            else stillOpen[peerPort] = since;
+        }
+        outsideHandlerSince_ = std::move(stillOpen);
+    }
+    // The worker reading from it sees the end of the stream and lets the connection go.
+    for (int descriptor : overdue) shutdown(descriptor, SHUT_RDWR);
 }
 
 void StandInServer::closeConnections() const {

@@ -5,10 +5,15 @@
 // the request until released or until the client closes the connection); or fail (close the
 // connection without an answer). It records every request it receives.
 //
-// Tests start one in-process on a free port; the nqvqx-standin executable runs one on a fixed
-// port. Requests are served on the server's own threads; every public operation is safe from
+// Documents name the stand-in itself by the variable kOwnAddressVariable, which the server
+// replaces by its own base URL in every text reply it serves from them, so that one set of
+// documents serves any port.
+//
+// Tests and nqvqx start one in-process on a free port; the nqvqx-standin executable runs one on
+// a fixed port. Requests are served on the server's own threads; every public operation is safe from
 // any thread. The server stops when destroyed, releasing stalled requests.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -58,6 +63,8 @@ struct CannedReply {
 class StandInServer {
 public:
     static constexpr int kDefaultPort = 18080;
+    // Where a document names the stand-in's own address ("http://127.0.0.1:<port>").
+    static constexpr const char* kOwnAddressVariable = "${STANDIN_BASE_URL}";
 
     struct Options {
         // Loopback only: the stand-in serves files and must not be reachable from elsewhere.
@@ -65,8 +72,15 @@ public:
         // 0 picks a free port.
         int port = 0;
         std::filesystem::path dataDirectory = defaultDataDirectory();
-        // Writes "METHOD path status" to the system log per request (never query, headers or body).
+        // Writes "METHOD path status" to the system log per request (never query, headers or body),
+        // with control characters escaped.
         bool logsRequests = false;
+        // Larger request bodies are refused with 413 before they are read.
+        std::size_t maxBodyBytes = 8 * 1024 * 1024;
+        // A connection that has spent this long reading a request or writing a reply (not in a
+        // handler, where stalled routes wait) is closed, so that slow clients cannot hold every
+        // worker.
+        double connectionDeadlineSeconds = 10.0;
     };
 
     // NQVQX_STANDIN_DATA when set, else the source tree's Tools/StandIn/data.
@@ -78,7 +92,8 @@ public:
     StandInServer(const StandInServer&) = delete;
     StandInServer& operator=(const StandInServer&) = delete;
 
-    // Binds and starts serving on a thread of its own; false when the port cannot be bound.
+    // Binds (exclusively: a port another server listens on is refused) and starts serving on a
+    // thread of its own; false when the port cannot be bound.
     bool start();
     void stop();
     bool isRunning() const;
@@ -114,6 +129,8 @@ public:
     std::optional<std::filesystem::path> documentForRequest(const std::string& method, const std::string& path) const;
     // "application/json" for ".json", "text/xml" for ".xml", ...
     static std::string contentTypeForExtension(const std::string& extension);
+    // A document's text as served: kOwnAddressVariable replaced by baseURL().
+    std::string withOwnAddress(std::string text) const;
 
 private:
     enum class Behaviour { Reply, Stall, Fail };
@@ -132,12 +149,17 @@ private:
     bool hold(const httplib::Request& request);
     // The server side of the connection a request came on, found by its ports.
     void closeConnections() const;
+    // Closes connections past the deadline until stopped (its own thread).
+    void watchConnections();
+    void closeOverdueConnections();
 
     Options options_;
     int port_ = 0;
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<SessionServices> sessionServices_;
     std::thread thread_;
+    std::thread watchdog_;
+    std::condition_variable watchdogWakeup_;
 
     mutable std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, Route> routes_;
@@ -145,6 +167,9 @@ private:
     std::set<int> stallWakeups_;
     std::size_t abandoned_ = 0;
     bool stopping_ = false;
+    // By the client's port: connections inside a handler, and since when the others are not.
+    std::multiset<int> handling_;
+    std::map<int, std::chrono::steady_clock::time_point> outsideHandlerSince_;
 };
 
 }  // namespace nqv::standin

@@ -227,9 +227,16 @@ TEST_F(AppConfigurationTest, StandInPortSettingAndOverride) {
     ::setenv("NQVQX_STANDIN_PORT", "19555", 1);
     process.restart();
     EXPECT_EQ(AppConfiguration::standInPort(), 19555);
+    EXPECT_EQ(AppConfiguration::namedStandInPort(), std::optional<std::uint16_t>(19555));
     // A value that is no port is ignored.
     ::setenv("NQVQX_STANDIN_PORT", "99999", 1);
     UserDefaults::standard().setString(kSettingsKeyStandInPort, "http");
+    process.restart();
+    EXPECT_EQ(AppConfiguration::standInPort(), 18080);
+    EXPECT_FALSE(AppConfiguration::namedStandInPort()) << "nothing usable was named";
+    // The port of a stand-in this process started wins over the default, until a new start.
+    AppConfiguration::setStandInPort(40123);
+    EXPECT_EQ(AppConfiguration::standInPort(), 40123);
     process.restart();
     EXPECT_EQ(AppConfiguration::standInPort(), 18080);
 }
