@@ -1,14 +1,13 @@
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
 
 #include <atomic>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "Categories/NSError+NQV.hpp"
 #include "Classes/NQVNetworking/NQVXMLRequestSerializer.hpp"
 #include "Classes/NQVNetworking/NQVXMLResponseSerializer.hpp"
 #include "Platform/Foundation/Bundle.hpp"
+#include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Net/JSONRequestSerializer.hpp"
@@ -33,13 +32,7 @@ constexpr std::uint64_t kOwnCacheDiskCapacity = 20 * 1024 * 1024;
 std::optional<std::string> readMockDocument(const std::string& name) {
     if (!NQVNetworking::isAcceptableMockName(name)) return std::nullopt;
     auto path = platform::Bundle::main().resourceDirectory() / "Mock" / name;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
+    return platform::contentsOfFile(path);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include "Platform/Analytics/AnalyticsTracker.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "Platform/Analytics/ReportPoster.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
+#include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 
 namespace platform::analytics {
@@ -19,14 +17,12 @@ void AnalyticsTracker::overrideConfigPath(const std::string& path) {
     configuration_.reset();
     setEndpoint(std::nullopt);
 
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    auto contents = contentsOfFile(path);
+    if (!contents) {
         logMessage(LogLevel::Warning, "Analytics configuration file could not be read");
         return;
     }
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    auto document = nlohmann::json::parse(contents.str(), nullptr, false);
+    auto document = nlohmann::json::parse(*contents, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         logMessage(LogLevel::Warning, "Analytics configuration file is not a JSON object");
         return;

@@ -1,8 +1,8 @@
 #include "Platform/Foundation/Bundle.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "Platform/Foundation/FileAccess.hpp"
 
 namespace platform {
 
@@ -42,11 +42,7 @@ std::optional<std::filesystem::path> Bundle::pathForResource(const std::string& 
 std::optional<std::string> Bundle::contentsOfResource(const std::string& name, const std::string& extension) const {
     auto path = pathForResource(name, extension);
     if (!path) return std::nullopt;
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
+    return contentsOfFile(*path);
 }
 
 }  // namespace platform

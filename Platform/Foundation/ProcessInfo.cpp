@@ -1,7 +1,6 @@
 #include "Platform/Foundation/ProcessInfo.hpp"
 
-#include <fstream>
-#include <iterator>
+#include "Platform/Foundation/FileAccess.hpp"
 
 namespace platform {
 
@@ -15,8 +14,7 @@ std::vector<std::string> ProcessInfo::arguments() const {
         std::lock_guard lock(mutex_);
         if (testArguments_) return *testArguments_;
     }
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string contents = contentsOfFile("/proc/self/cmdline").value_or(std::string());
     std::vector<std::string> arguments;
     std::size_t start = 0;
     while (start < contents.size()) {

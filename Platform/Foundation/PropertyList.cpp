@@ -1,19 +1,15 @@
 #include "Platform/Foundation/PropertyList.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
-#include <fcntl.h>
 #include <plist/plist.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "Platform/Foundation/FileAccess.hpp"
 
 namespace platform {
 namespace {
@@ -175,12 +171,10 @@ std::optional<nlohmann::json> PropertyList::fromData(std::string_view bytes) {
     return value;
 }
 
-std::optional<nlohmann::json> PropertyList::readFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return fromData(contents.str());
+std::optional<nlohmann::json> PropertyList::readFile(const std::filesystem::path& file, std::uint64_t sizeLimit) {
+    auto contents = contentsOfFile(file, sizeLimit);
+    if (!contents) return std::nullopt;
+    return fromData(*contents);
 }
 
 std::string PropertyList::toXML(const nlohmann::json& value) {
@@ -213,29 +207,6 @@ std::optional<PropertyList::Date> PropertyList::dateValue(const nlohmann::json& 
     if (!std::isfinite(seconds)) return std::nullopt;
     auto since1970 = std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds));
     return Date(since1970);
-}
-
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::filesystem::perms permissions) {
-    auto directory = file.parent_path();
-    std::string pattern = (directory / ("." + file.filename().string() + ".XXXXXX")).string();
-    int descriptor = mkstemp(pattern.data());
-    if (descriptor < 0) return false;
-    bool written = fchmod(descriptor, static_cast<mode_t>(permissions)) == 0;
-    std::size_t offset = 0;
-    while (written && offset < bytes.size()) {
-        ssize_t count = ::write(descriptor, bytes.data() + offset, bytes.size() - offset);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            written = false;
-            break;
-        }
-        offset += static_cast<std::size_t>(count);
-    }
-    if (written) written = ::fsync(descriptor) == 0;
-    if (::close(descriptor) != 0) written = false;
-    if (written) written = ::rename(pattern.c_str(), file.c_str()) == 0;
-    if (!written) ::unlink(pattern.c_str());
-    return written;
 }
 
 }  // namespace platform

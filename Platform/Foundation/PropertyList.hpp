@@ -5,12 +5,15 @@
 // (made and read with `dateValue` / `makeDate`). Stateless; any thread.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/FileAccess.hpp"
 
 namespace platform {
 
@@ -23,8 +26,9 @@ public:
 
     // The value of an XML or binary property list; absent when the bytes are not one.
     static std::optional<nlohmann::json> fromData(std::string_view bytes);
-    // The property list stored in a file; absent when it is missing or unreadable.
-    static std::optional<nlohmann::json> readFile(const std::filesystem::path& file);
+    // The property list stored in a regular file within the size limit; absent otherwise.
+    static std::optional<nlohmann::json> readFile(const std::filesystem::path& file,
+                                                  std::uint64_t sizeLimit = kDefaultFileSizeLimit);
 
     // XML text of a value. Nulls cannot be stored in a property list: null entries of arrays and
     // dictionaries are left out, and a null root gives an empty dictionary.
@@ -39,8 +43,5 @@ public:
     static bool isDate(const nlohmann::json& value);
     static std::optional<Date> dateValue(const nlohmann::json& value);
 };
-
-// Writes bytes to a file atomically with the given permissions (shared by the file-backed stores).
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::filesystem::perms permissions);
 
 }  // namespace platform

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Foundation/FileLocations.hpp"
-#include "Platform/Foundation/PropertyList.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 
 namespace platform {
@@ -40,6 +40,8 @@ std::string encodeName(const std::string& name) {
 }
 
 constexpr auto kItemPermissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+// Items are small secrets; anything larger is not one of ours.
+constexpr std::uint64_t kItemSizeLimit = 64 * 1024;
 
 }  // namespace
 
@@ -68,23 +70,9 @@ std::optional<std::string> SecureStore::stringForKey(const std::string& key) con
     std::lock_guard lock(storeMutex());
     auto path = pathForKey(key);
     // An item is a plain file of ours: a link put in its place is not followed.
-    int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    std::string contents;
-    char buffer[4096];
-    while (true) {
-        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) break;
-        contents.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(descriptor);
-    return contents;
+    auto contents = readWholeFile(path, kItemSizeLimit, FileLinkPolicy::Refuse);
+    if (!contents.isRead()) return std::nullopt;
+    return std::move(contents.bytes);
 }
 
 bool SecureStore::setString(const std::string& key, const std::optional<std::string>& value) {

@@ -1,13 +1,8 @@
 #include "Platform/Net/CookieJar.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Foundation/FileLocations.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 
@@ -17,6 +12,10 @@ namespace {
 using std::chrono::duration_cast;
 using std::chrono::microseconds;
 using std::chrono::seconds;
+
+constexpr auto kCookieFilePermissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+// Far above what the jar's caps let it write.
+constexpr std::uint64_t kCookieFileSizeLimit = 16 * 1024 * 1024;
 
 nlohmann::json cookieRecord(const HTTPCookie& cookie) {
     const auto& fields = cookie.fields();
@@ -54,27 +53,6 @@ HTTPCookiePtr cookieOfRecord(const nlohmann::json& record) {
     return std::make_shared<HTTPCookie>(std::move(fields));
 }
 
-bool writeFileAtomically(const std::filesystem::path& file, const std::string& contents) {
-    auto temporary = file;
-    temporary += ".tmp";
-    int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0) return false;
-    bool written = ::fchmod(descriptor, 0600) == 0;
-    std::size_t offset = 0;
-    while (written && offset < contents.size()) {
-        auto count = ::write(descriptor, contents.data() + offset, contents.size() - offset);
-        if (count < 0) written = false;
-        else offset += static_cast<std::size_t>(count);
-    }
-    written = ::fsync(descriptor) == 0 && written;
-    written = ::close(descriptor) == 0 && written;
-    if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::shared_ptr<CookieJar> CookieJar::shared() {
@@ -94,11 +72,9 @@ CookieJar::CookieJar(std::optional<std::filesystem::path> file) : file_(std::mov
 
 void CookieJar::load() {
     std::lock_guard lock(mutex_);
-    std::ifstream input(*file_, std::ios::binary);
-    if (!input) return;
-    std::stringstream contents;
-    contents << input.rdbuf();
-    auto document = nlohmann::json::parse(contents.str(), nullptr, false);
+    auto contents = readWholeFile(*file_, kCookieFileSizeLimit);
+    if (contents.status == FileReadStatus::Missing) return;
+    auto document = nlohmann::json::parse(contents.bytes, nullptr, false);
     auto list = document.is_object() ? document.find("cookies") : document.end();
     if (!document.is_object() || list == document.end() || !list->is_array()) {
         logMessage(LogLevel::Warning, "Cookie file unreadable; starting with an empty jar");
@@ -234,7 +210,8 @@ void CookieJar::saveLocked() const {
     nlohmann::json document = {{"cookies", std::move(list)}};
     std::error_code ignored;
     std::filesystem::create_directories(file_->parent_path(), ignored);
-    if (!writeFileAtomically(*file_, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace))) {
+    if (!writeFileAtomically(*file_, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
+                             kCookieFilePermissions)) {
         logMessage(LogLevel::Error, "Could not write the cookie file");
     }
 }

@@ -1,13 +1,12 @@
 #include "Platform/Net/XMLDictionary.hpp"
 
-#include <fstream>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Net/HTTPRequestSerializer.hpp"
 
 namespace platform::net {
@@ -373,11 +372,9 @@ nlohmann::json XMLDictionary::dictionaryWithXMLData(std::string_view bytes) {
 }
 
 nlohmann::json XMLDictionary::dictionaryWithXMLFile(const std::filesystem::path& file) {
-    std::ifstream input(file, std::ios::binary);
-    if (!input) return nullptr;
-    std::ostringstream contents;
-    contents << input.rdbuf();
-    return dictionaryWithXMLData(contents.str());
+    auto contents = contentsOfFile(file);
+    if (!contents) return nullptr;
+    return dictionaryWithXMLData(*contents);
 }
 
 std::string XMLDictionary::XMLStringFromDictionary(const nlohmann::json& dictionary) {

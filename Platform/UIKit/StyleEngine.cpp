@@ -1,9 +1,7 @@
 #include "Platform/UIKit/StyleEngine.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "Platform/Foundation/Bundle.hpp"
+#include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/UIKit/View.hpp"
 #include "Platform/UIKit/Window.hpp"
@@ -34,16 +32,14 @@ void StyleEngine::setStylesheet(Stylesheet stylesheet, StylesheetOrigin origin) 
 }
 
 ErrorPtr StyleEngine::loadStylesheetFromFile(const std::filesystem::path& file, StylesheetOrigin origin) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    auto contents = contentsOfFile(file);
+    if (!contents) {
         return makeError(kStyleEngineErrorDomain, 1,
                          {{kLocalizedDescriptionKey, "The stylesheet file could not be read."}});
     }
-    std::ostringstream contents;
-    contents << stream.rdbuf();
     start();
     std::vector<std::string> warnings;
-    sheets_[origin] = Stylesheet::parse(contents.str(), &warnings);
+    sheets_[origin] = Stylesheet::parse(*contents, &warnings);
     for (const auto& warning : warnings) logFormat(LogLevel::Debug, "Stylesheet: {}", warning);
     return nullptr;
 }

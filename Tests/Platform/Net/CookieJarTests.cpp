@@ -72,6 +72,26 @@ TEST_F(CookieJarTests, ABrokenFileGivesAnEmptyJar) {
     }
 }
 
+TEST_F(CookieJarTests, ALinkPlantedBesideTheFileDoesNotRedirectTheSave) {
+    auto outside = file.parent_path() / "CookieJarTests-outside";
+    std::ofstream(outside) << "not the jar's";
+    std::filesystem::permissions(outside, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                              std::filesystem::perms::others_read);
+    auto temporary = file;
+    temporary += ".tmp";
+    std::filesystem::create_symlink(outside, temporary);
+    auto jar = CookieJar::makePersistent(file);
+    jar->setCookiesFromResponseHeaders(setCookies({"kept=1; Max-Age=3600"}), "http://example.com/");
+    std::ifstream stream(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), "not the jar's");
+    struct stat status {};
+    ASSERT_EQ(stat(outside.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0604u);
+    EXPECT_EQ(CookieJar::makePersistent(file)->cookieHeaderForURL("http://example.com/"), "kept=1");
+    std::filesystem::remove(temporary);
+    std::filesystem::remove(outside);
+}
+
 TEST_F(CookieJarTests, AcceptPolicy) {
     auto jar = CookieJar::makeInMemory();
     jar->setCookiesFromResponseHeaders(setCookies({"page=1"}), "http://ads.example.net/", "http://www.example.com/");
