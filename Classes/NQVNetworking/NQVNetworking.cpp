@@ -24,6 +24,7 @@ using platform::net::ReachabilityStatus;
 std::atomic<int> networkStatus{0};
 
 std::mutex fillerMutex;
+NQVNetworking::VariableFiller defaultVariableFiller;
 NQVNetworking::VariableFiller variableFiller;
 
 constexpr const char* kMockScheme = "mock:";
@@ -206,12 +207,17 @@ nlohmann::json NQVNetworking::JSONObjectWithResource(const std::string& name) {
     VariableFiller filler;
     {
         std::lock_guard lock(fillerMutex);
-        filler = variableFiller;
+        filler = variableFiller ? variableFiller : defaultVariableFiller;
     }
     auto filled = filler ? filler(*text) : *text;
     auto document = nlohmann::json::parse(filled, nullptr, false);
     if (document.is_discarded() || !(document.is_object() || document.is_array())) return nullptr;
     return document;
+}
+
+void NQVNetworking::setDefaultResourceVariableFiller(VariableFiller filler) {
+    std::lock_guard lock(fillerMutex);
+    defaultVariableFiller = std::move(filler);
 }
 
 void NQVNetworking::setResourceVariableFiller(VariableFiller filler) {

@@ -89,7 +89,11 @@ public:
     // Mock documents are read from the resources' Mock folder only: a name that is empty or
     // holds "/", "\\" or ".." is refused.
     static bool isAcceptableMockName(const std::string& name);
-    // Until set, variables stay as they are written.
+    // The filler of mock documents' variables. The layer above that knows the URL registry sets
+    // the registry's as the default (the data layer does, when it is first made); a filler set
+    // with setResourceVariableFiller wins over the default, and null goes back to it. With
+    // neither, variables stay as they are written.
+    static void setDefaultResourceVariableFiller(VariableFiller filler);
     static void setResourceVariableFiller(VariableFiller filler);
 
     static bool hasConnection();

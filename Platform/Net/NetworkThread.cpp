@@ -61,6 +61,12 @@ std::string httpVersionText(long version) {
     }
 }
 
+// Methods a client may send again by itself (RFC 9110, 9.2.2).
+bool isIdempotent(const std::string& lowercasedMethod) {
+    return lowercasedMethod == "get" || lowercasedMethod == "head" || lowercasedMethod == "put" ||
+           lowercasedMethod == "delete" || lowercasedMethod == "options" || lowercasedMethod == "trace";
+}
+
 bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
 }  // namespace
@@ -202,6 +208,9 @@ bool NetworkThread::attach(Transfer& transfer) {
     const std::string method = lowercased(request.httpMethod);
     bool sendsBody = request.body.has_value() && method != "get" && method != "head";
     bool postsFields = sendsBody || method == "post";
+    // libcurl sends a request again when a reused connection dies before the reply; on a fresh
+    // connection it never does, so a POST reaches the server at most once.
+    if (!isIdempotent(method)) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     if (method == "get") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "head") {
