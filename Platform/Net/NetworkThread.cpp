@@ -1,5 +1,6 @@
 #include "Platform/Net/NetworkThread.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "Platform/Foundation/SystemLog.hpp"
@@ -10,6 +11,15 @@ namespace platform::net::detail {
 namespace {
 
 constexpr int kMaximumRedirects = 16;
+// Idle connections kept for reuse. libcurl's default follows the number of transfers attached at
+// the moment, which drops between one request's end and the next one's start and closes warm
+// connections.
+constexpr long kConnectionCacheSize = 64;
+// Easy handles kept for later transfers (each holds buffers worth reusing).
+constexpr std::size_t kIdleEasyHandles = 32;
+// Offered to servers: the encodings this client needs (no brotli: it costs more than it saves on
+// replies this size).
+constexpr const char* kAcceptedEncodings = "gzip, deflate";
 // The platform's default request time-out: no progress for this long fails the request.
 constexpr long kTimeoutSeconds = 60;
 
@@ -114,6 +124,7 @@ NetworkThread& NetworkThread::shared() {
 NetworkThread::NetworkThread() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kConnectionCacheSize);
     thread_ = std::thread([this] { run(); });
     thread_.detach();
 }
@@ -123,11 +134,14 @@ void NetworkThread::start(URLSessionDataTaskPtr task) { post(Command::Start, std
 void NetworkThread::cancel(URLSessionDataTaskPtr task) { post(Command::Cancel, std::move(task)); }
 
 void NetworkThread::post(Command command, URLSessionDataTaskPtr task) {
+    bool wakes = false;
     {
         std::lock_guard lock(mutex_);
         commands_.emplace_back(command, std::move(task));
+        wakes = !wakeupPending_;
+        wakeupPending_ = true;
     }
-    curl_multi_wakeup(multi_);
+    if (wakes) curl_multi_wakeup(multi_);
 }
 
 void NetworkThread::run() {
@@ -139,8 +153,54 @@ void NetworkThread::run() {
         while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
             if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
         }
+        deliverCompletions();
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
+}
+
+void NetworkThread::complete(const URLSessionDataTaskPtr& task, HTTPResponsePtr response,
+                             std::optional<std::string> data, ErrorPtr error) {
+    if (auto completion = task->takeCompletion(std::move(response), std::move(data), std::move(error))) {
+        completions_.emplace_back(task->completionQueue(), std::move(completion));
+    }
+}
+
+void NetworkThread::deliverCompletions() {
+    if (completions_.empty()) return;
+    auto completions = std::move(completions_);
+    completions_.clear();
+    // One task per completion queue, each running its completions in the order they finished.
+    while (!completions.empty()) {
+        auto queue = completions.front().first;
+        std::vector<Task> batch;
+        auto rest = std::stable_partition(completions.begin(), completions.end(),
+                                          [&](const auto& entry) { return entry.first != queue; });
+        for (auto it = rest; it != completions.end(); ++it) batch.push_back(std::move(it->second));
+        completions.erase(rest, completions.end());
+        if (batch.size() == 1) {
+            queue->async(std::move(batch.front()));
+        } else {
+            queue->async([batch = std::move(batch)] {
+                for (const auto& completion : batch) completion();
+            });
+        }
+    }
+}
+
+CURL* NetworkThread::takeEasyHandle() {
+    if (idleEasyHandles_.empty()) return curl_easy_init();
+    CURL* easy = idleEasyHandles_.back();
+    idleEasyHandles_.pop_back();
+    return easy;
+}
+
+void NetworkThread::returnEasyHandle(CURL* easy) {
+    if (idleEasyHandles_.size() >= kIdleEasyHandles) {
+        curl_easy_cleanup(easy);
+        return;
+    }
+    curl_easy_reset(easy);
+    idleEasyHandles_.push_back(easy);
 }
 
 void NetworkThread::drainCommands() {
@@ -148,6 +208,7 @@ void NetworkThread::drainCommands() {
     {
         std::lock_guard lock(mutex_);
         commands.swap(commands_);
+        wakeupPending_ = false;
     }
     for (auto& [command, task] : commands) {
         if (command == Command::Start) {
@@ -160,7 +221,7 @@ void NetworkThread::drainCommands() {
             detach(*found->second);
             transfers_.erase(found);
         }
-        task->complete(nullptr, std::nullopt, makeURLError(kURLErrorCancelled, "cancelled", task->originalRequest().url));
+        complete(task, nullptr, std::nullopt, makeURLError(kURLErrorCancelled, "cancelled", task->originalRequest().url));
     }
 }
 
@@ -179,11 +240,10 @@ bool NetworkThread::attach(Transfer& transfer) {
     auto url = URL::parse(request.url);
     if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
         auto code = url ? kURLErrorUnsupportedURL : kURLErrorBadURL;
-        transfer.task->complete(nullptr, std::nullopt,
-                                makeURLError(code, url ? "unsupported URL" : "bad URL", request.url));
+        complete(transfer.task, nullptr, std::nullopt, makeURLError(code, url ? "unsupported URL" : "bad URL", request.url));
         return false;
     }
-    CURL* easy = curl_easy_init();
+    CURL* easy = takeEasyHandle();
     transfer.easy = easy;
     transfer.responseHeaders = {};
     transfer.responseBody.clear();
@@ -193,7 +253,7 @@ bool NetworkThread::attach(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kAcceptedEncodings);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
@@ -249,7 +309,7 @@ bool NetworkThread::attach(Transfer& transfer) {
 void NetworkThread::detach(Transfer& transfer) {
     if (transfer.easy) {
         curl_multi_remove_handle(multi_, transfer.easy);
-        curl_easy_cleanup(transfer.easy);
+        returnEasyHandle(transfer.easy);
         transfer.easy = nullptr;
     }
     curl_slist_free_all(transfer.headerList);
@@ -270,7 +330,7 @@ void NetworkThread::finish(CURL* easy, CURLcode result) {
         auto url = transfer.request.url;
         detach(transfer);
         transfers_.erase(found);
-        task->complete(nullptr, std::nullopt, makeURLError(code, description, url));
+        complete(task, nullptr, std::nullopt, makeURLError(code, description, url));
         return;
     }
 
@@ -289,7 +349,7 @@ void NetworkThread::finish(CURL* easy, CURLcode result) {
     auto task = transfer.task;
     detach(transfer);
     transfers_.erase(found);
-    task->complete(std::move(response), std::move(body), nullptr);
+    complete(task, std::move(response), std::move(body), nullptr);
 }
 
 bool NetworkThread::followRedirect(Transfer& transfer) {
@@ -303,7 +363,7 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
         auto url = transfer.request.url;
         detach(transfer);
         transfers_.erase(task.get());
-        task->complete(nullptr, std::nullopt, makeURLError(kURLErrorHTTPTooManyRedirects, "too many HTTP redirects", url));
+        complete(task, nullptr, std::nullopt, makeURLError(kURLErrorHTTPTooManyRedirects, "too many HTTP redirects", url));
         return true;
     }
     long status = 0;

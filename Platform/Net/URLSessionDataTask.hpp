@@ -44,8 +44,10 @@ public:
 
 private:
     friend class detail::NetworkThread;
-    // Network thread: delivers the completion unless it was already delivered.
-    void complete(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
+    // Network thread: the completion bound to its results, to be run on the completion queue;
+    // null when it was already taken.
+    Task takeCompletion(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
+    const DispatchQueuePtr& completionQueue() const { return completionQueue_; }
 
     std::uint64_t identifier_;
     URLRequest request_;
