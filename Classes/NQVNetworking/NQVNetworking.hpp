@@ -69,6 +69,8 @@ public:
                                    NQVRequestType requestType, NQVResponseType responseType);
     // The general operation. An empty URL fails the precondition "urlString.length > 0"; a
     // request type without an encoder fails with "Unable to find a matching request serializer".
+    // A URL that still holds a "${NAME}" template variable is never requested: the promise
+    // rejects ("com.nqv.networking"/1).
     ResponsePromise requestWithURL(const std::string& urlString, const std::string& method,
                                    const platform::net::HTTPHeaders& headers, const nlohmann::json& parameters,
                                    const std::optional<std::string>& body, NQVRequestType requestType,

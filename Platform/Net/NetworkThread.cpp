@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Net/RedirectPolicy.hpp"
 #include "Platform/Net/URL.hpp"
 #include "Platform/Net/URLError.hpp"
 
@@ -87,6 +89,11 @@ struct NetworkThread::Transfer {
     URLRequest request;
     bool callerSetsCookies = false;
     int redirects = 0;
+    // Ends every hop, redirects included.
+    std::chrono::steady_clock::time_point deadline;
+    // Why libcurl was told to stop, when it was this side's decision.
+    bool exceededMaximumSize = false;
+    bool refusedAddress = false;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HTTPHeaders responseHeaders;
@@ -110,8 +117,25 @@ struct NetworkThread::Transfer {
     }
 
     static size_t onBody(char* buffer, size_t size, size_t count, void* user) {
-        static_cast<Transfer*>(user)->responseBody.append(buffer, size * count);
+        auto& transfer = *static_cast<Transfer*>(user);
+        // Counted after decoding: returning short stops the transfer before a bomb inflates.
+        if (transfer.responseBody.size() + size * count > transfer.task->limits().maximumResponseSize) {
+            transfer.exceededMaximumSize = true;
+            return 0;
+        }
+        transfer.responseBody.append(buffer, size * count);
         return size * count;
+    }
+
+    // Redirected hops only: link-local addresses (cloud metadata services and the like) are
+    // refused whatever name led to them.
+    static curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        if (isLinkLocalAddress(&address->addr)) {
+            transfer.refusedAddress = true;
+            return CURL_SOCKET_BAD;
+        }
+        return socket(address->family, address->socktype, address->protocol);
     }
 };
 
@@ -229,6 +253,9 @@ void NetworkThread::begin(const URLSessionDataTaskPtr& task) {
     if (task->state() != URLSessionDataTask::State::Running) return;  // cancelled before it started
     auto transfer = std::make_unique<Transfer>();
     transfer->task = task;
+    transfer->deadline = std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(task->limits().timeoutIntervalForResource));
     transfer->request = task->originalRequest();
     transfer->callerSetsCookies = transfer->request.headers.contains("Cookie");
     if (!attach(*transfer)) return;
@@ -243,8 +270,15 @@ bool NetworkThread::attach(Transfer& transfer) {
         complete(transfer.task, nullptr, std::nullopt, makeURLError(code, url ? "unsupported URL" : "bad URL", request.url));
         return false;
     }
+    auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - std::chrono::steady_clock::now());
+    if (remaining.count() <= 0) {
+        complete(transfer.task, nullptr, std::nullopt, makeURLError(kURLErrorTimedOut, "The request timed out.", request.url));
+        return false;
+    }
     CURL* easy = takeEasyHandle();
     transfer.easy = easy;
+    transfer.exceededMaximumSize = false;
+    transfer.refusedAddress = false;
     transfer.responseHeaders = {};
     transfer.responseBody.clear();
     transfer.errorBuffer[0] = '\0';
@@ -259,6 +293,13 @@ bool NetworkThread::attach(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(remaining.count(), 1)));
+    // A declared length beyond the cap fails at once; the body callback counts decoded bytes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.task->limits().maximumResponseSize));
+    if (transfer.redirects > 0) {
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer);
+    }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer.data());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
@@ -325,6 +366,14 @@ void NetworkThread::finish(CURL* easy, CURLcode result) {
 
     if (result != CURLE_OK) {
         auto [code, description] = transportError(result);
+        if (transfer.exceededMaximumSize || result == CURLE_FILESIZE_EXCEEDED) {
+            code = kURLErrorDataLengthExceedsMaximum;
+            description = "The reply is larger than the " + std::to_string(transfer.task->limits().maximumResponseSize) +
+                          " bytes the client accepts.";
+        } else if (transfer.refusedAddress) {
+            code = kURLErrorCannotConnectToHost;
+            description = "A redirect to a link-local address was refused.";
+        }
         if (transfer.errorBuffer[0]) logFormat(LogLevel::Debug, "HTTP transfer failed: {}", transfer.errorBuffer.data());
         auto task = transfer.task;
         auto url = transfer.request.url;
@@ -377,10 +426,27 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
         next.headers.remove("Content-Type");
         next.headers.remove("Content-Length");
     }
-    // Cookies are chosen again for the new host; a caller's own Cookie header stays with its origin.
     auto origin = URL::parse(transfer.request.url);
-    if (transfer.callerSetsCookies && origin && origin->host() != target->host()) {
-        next.headers.remove("Cookie");
+    bool carriesBody = next.body.has_value() && method != "get" && method != "head";
+    auto refusal = origin ? redirectRefusal(*origin, *target, carriesBody) : std::optional<std::string>("bad URL");
+    if (refusal) {
+        auto task = transfer.task;
+        auto url = transfer.request.url;
+        auto code = origin && origin->isSecure() && !target->isSecure() ? kURLErrorSecureConnectionRequired
+                                                                         : kURLErrorBadServerResponse;
+        detach(transfer);
+        transfers_.erase(task.get());
+        complete(task, nullptr, std::nullopt, makeURLError(code, *refusal, url));
+        return true;
+    }
+    // Credentials the caller set stay with their origin; the jar's cookies are chosen again for
+    // the new one.
+    if (!isSameOrigin(*origin, *target)) {
+        std::vector<std::string> credentials;
+        for (const auto& [name, value] : next.headers.fields()) {
+            if (isCredentialHeaderField(name)) credentials.push_back(name);
+        }
+        for (const auto& name : credentials) next.headers.remove(name);
         transfer.callerSetsCookies = false;
     }
     detach(transfer);

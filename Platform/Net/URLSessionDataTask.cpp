@@ -5,9 +5,9 @@
 namespace platform::net {
 
 URLSessionDataTask::URLSessionDataTask(std::uint64_t identifier, URLRequest request, CookieJarPtr cookieJar,
-                                       DispatchQueuePtr completionQueue, Completion completion)
+                                       DispatchQueuePtr completionQueue, Completion completion, TransferLimits limits)
     : identifier_(identifier), request_(std::move(request)), cookieJar_(std::move(cookieJar)),
-      completionQueue_(std::move(completionQueue)), completion_(std::move(completion)) {}
+      completionQueue_(std::move(completionQueue)), completion_(std::move(completion)), limits_(limits) {}
 
 void URLSessionDataTask::resume() {
     auto expected = State::Suspended;

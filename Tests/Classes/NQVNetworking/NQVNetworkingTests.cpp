@@ -293,6 +293,22 @@ TEST_F(NQVNetworkingTests, AnEncoderErrorRejectsAtOnceAndSendsNothing) {
     EXPECT_EQ(server->requestCount(), 0u);
 }
 
+TEST_F(NQVNetworkingTests, AURLWithAnUnfilledTemplateVariableIsNeverRequested) {
+    reply("/login/mobile/NQV", 200, "application/json", "{}");
+    const char* unfilled[] = {"/login/mobile/${affId}", "/login/mobile/NQV?provider=${PROVIDER_CODE}"};
+    for (const char* path : unfilled) {
+        SCOPED_TRACE(path);
+        auto settled = settle(client.POST(url(path), json{{"a", "1"}}, NQVResponseTypeJSON));
+        ASSERT_TRUE(settled.error);
+        EXPECT_EQ(settled.error->domain, "com.nqv.networking");
+        EXPECT_EQ(settled.error->code, 1);
+    }
+    EXPECT_EQ(server->requestCount(), 0u);
+    // Text that only looks like part of a variable is an ordinary URL.
+    EXPECT_FALSE(settle(client.GET(url("/login/mobile/NQV?x=$%7B&y=${}"), nullptr, NQVResponseTypeJSON)).error);
+    EXPECT_EQ(server->requestCount(), 1u);
+}
+
 TEST_F(NQVNetworkingTests, Preconditions) {
     EXPECT_THROW(client.GET("", nullptr, NQVResponseTypeJSON), platform::PreconditionFailure);
     try {
