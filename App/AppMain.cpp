@@ -19,9 +19,7 @@
 #include "Classes/DataModels/UserDataModel.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/DataModels/WEVNavigationMenuItem.hpp"
-#include "Classes/NQVNetworking/NQVNetworking.hpp"
 #include "Classes/Utils/PlatformUtilities.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Device.hpp"
@@ -84,8 +82,6 @@ void printLanding(std::ostream& out, const WEVNavigationMenuItem& entry, const L
 }
 
 void configureClient() {
-    NQVNetworking::setResourceVariableFiller(
-        [](const std::string& text) { return QXUrlRegistry::replaceVariablesInString(text); });
     platform::net::ClientDescription description;
     description.executableName = "nqvqx";
     description.bundleIdentifier = platform::Bundle::main().bundleIdentifier();

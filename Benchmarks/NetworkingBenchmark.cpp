@@ -1,7 +1,9 @@
 // 1,000 small replies fetched from the stand-in service with 8 requests in flight: through
 // NQVNetworking (encoders, transport thread, promise delivery, JSON decoding) and, in the same
-// run, as bare libcurl transfers of the same URL. The counters give both rates and their ratio
-// (NQVNetworking / bare libcurl); bare libcurl is the floor.
+// run, as bare libcurl multi transfers of the same URL. Both sides send the same request headers,
+// keep the same number of connections cached and start each timed pass on warm connections.
+// The counters give both rates and their ratio (NQVNetworking / bare libcurl); bare libcurl is
+// the floor.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -9,83 +11,128 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
+#include "Platform/Net/HTTPRequestSerializer.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace {
 
 constexpr int kTransfers = 1000;
 constexpr int kInFlight = 8;
+// The client's connection cache (NetworkThread) is this size too.
+constexpr long kConnectionCacheSize = 64;
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds for kTransfers GETs through the HTTP client, kInFlight at a time: each completion,
-// delivered on the global queue, starts the next request.
-double fetchWithClient(nqv::NQVNetworking& client, const std::string& url) {
-    std::mutex mutex;
-    std::condition_variable finished;
-    std::atomic<int> started{0};
-    std::atomic<int> completed{0};
-    std::function<void()> next;
-    auto onCompletion = [&] {
-        if (completed.fetch_add(1) + 1 == kTransfers) {
-            std::lock_guard lock(mutex);
-            finished.notify_one();
-        }
-        next();
-    };
-    next = [&] {
-        if (started.fetch_add(1) >= kTransfers) return;
-        client.GET(url, nullptr, nqv::NQVResponseTypeJSON)
-            .done([&](const nqv::NQVNetworkingResponsePtr&) { onCompletion(); },
-                  [&](const platform::ErrorPtr&) { onCompletion(); }, platform::DispatchQueue::global());
-    };
-    auto begin = Clock::now();
-    for (int i = 0; i < kInFlight; ++i) next();
-    std::unique_lock lock(mutex);
-    finished.wait(lock, [&] { return completed.load() == kTransfers; });
-    return std::chrono::duration<double>(Clock::now() - begin).count();
+// One pass of requests through the HTTP client. Completions run on the global queue after the
+// caller may have stopped waiting, so they hold the pass (and the client) strongly.
+class ClientPass : public std::enable_shared_from_this<ClientPass> {
+public:
+    ClientPass(std::shared_ptr<nqv::NQVNetworking> client, std::string url, int transfers)
+        : client_(std::move(client)), url_(std::move(url)), transfers_(transfers) {}
+
+    // Seconds until every transfer has completed.
+    double run() {
+        auto begin = Clock::now();
+        for (int i = 0; i < kInFlight; ++i) startNext();
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return completed_ == transfers_; });
+        return std::chrono::duration<double>(Clock::now() - begin).count();
+    }
+
+private:
+    void startNext() {
+        if (started_.fetch_add(1) >= transfers_) return;
+        auto self = shared_from_this();
+        client_->GET(url_, nullptr, nqv::NQVResponseTypeJSON)
+            .done([self](const nqv::NQVNetworkingResponsePtr&) { self->onCompletion(); },
+                  [self](const platform::ErrorPtr&) { self->onCompletion(); }, platform::DispatchQueue::global());
+    }
+
+    void onCompletion() {
+        startNext();
+        std::lock_guard lock(mutex_);
+        if (++completed_ == transfers_) finished_.notify_one();
+    }
+
+    std::shared_ptr<nqv::NQVNetworking> client_;
+    std::string url_;
+    int transfers_;
+    std::atomic<int> started_{0};
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    int completed_ = 0;
+};
+
+double fetchWithClient(const std::shared_ptr<nqv::NQVNetworking>& client, const std::string& url, int transfers) {
+    return std::make_shared<ClientPass>(client, url, transfers)->run();
 }
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-// Seconds for the same transfers with a bare libcurl multi handle on this thread.
-double fetchWithCurl(const std::string& url) {
-    CURLM* multi = curl_multi_init();
-    CURL* handles[kInFlight];
-    int started = 0, completed = 0;
-    auto begin = Clock::now();
-    for (auto& handle : handles) {
-        handle = curl_easy_init();
-        curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &discard);
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_multi_add_handle(multi, handle);
-        ++started;
-    }
-    while (completed < kTransfers) {
-        int running = 0;
-        curl_multi_perform(multi, &running);
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            ++completed;
-            CURL* handle = message->easy_handle;
-            curl_multi_remove_handle(multi, handle);
-            if (started < kTransfers) {
-                ++started;
-                curl_multi_add_handle(multi, handle);
-            }
+// A bare libcurl multi handle driven on the calling thread, kept across passes like the client's.
+class CurlFloor {
+public:
+    explicit CurlFloor(std::string url) : url_(std::move(url)) {
+        multi_ = curl_multi_init();
+        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kConnectionCacheSize);
+        // The header fields the client's form encoder adds to every request.
+        auto encoder = platform::net::HTTPRequestSerializer::serializer();
+        for (const auto& [name, value] : encoder->HTTPRequestHeaders().fields()) {
+            headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
         }
-        if (completed < kTransfers) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        for (auto& handle : handles_) {
+            handle = curl_easy_init();
+            curl_easy_setopt(handle, CURLOPT_URL, url_.c_str());
+            curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &discard);
+            curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+            curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers_);
+        }
     }
-    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-    for (auto& handle : handles) curl_easy_cleanup(handle);
-    curl_multi_cleanup(multi);
-    return seconds;
-}
+    ~CurlFloor() {
+        for (auto& handle : handles_) curl_easy_cleanup(handle);
+        curl_multi_cleanup(multi_);
+        curl_slist_free_all(headers_);
+    }
+    CurlFloor(const CurlFloor&) = delete;
+    CurlFloor& operator=(const CurlFloor&) = delete;
+
+    double run(int transfers) {
+        int started = 0, completed = 0;
+        auto begin = Clock::now();
+        for (auto& handle : handles_) {
+            curl_multi_add_handle(multi_, handle);
+            ++started;
+        }
+        while (completed < transfers) {
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                ++completed;
+                CURL* handle = message->easy_handle;
+                curl_multi_remove_handle(multi_, handle);
+                if (started < transfers) {
+                    ++started;
+                    curl_multi_add_handle(multi_, handle);
+                }
+            }
+            if (completed < transfers) curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+        }
+        return std::chrono::duration<double>(Clock::now() - begin).count();
+    }
+
+private:
+    std::string url_;
+    CURLM* multi_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    CURL* handles_[kInFlight]{};
+};
 
 void BM_SmallRepliesFromTheStandIn(benchmark::State& state) {
     nqv::standin::StandInServer server;
@@ -97,11 +144,15 @@ void BM_SmallRepliesFromTheStandIn(benchmark::State& state) {
     reply.body = R"({"response":{"returnCode":"0"}})";
     server.setReply("GET", "/bench/small", reply);
     const std::string url = server.urlFor("/bench/small");
-    nqv::NQVNetworking client;
+    auto client = std::make_shared<nqv::NQVNetworking>();
+    CurlFloor floor(url);
     double clientSeconds = 0, curlSeconds = 0;
     for (auto _ : state) {
-        clientSeconds += fetchWithClient(client, url);
-        curlSeconds += fetchWithCurl(url);
+        // Each side opens its connections before it is timed.
+        fetchWithClient(client, url, kInFlight);
+        clientSeconds += fetchWithClient(client, url, kTransfers);
+        floor.run(kInFlight);
+        curlSeconds += floor.run(kTransfers);
     }
     double transfers = static_cast<double>(kTransfers) * static_cast<double>(state.iterations());
     double clientRate = transfers / clientSeconds;

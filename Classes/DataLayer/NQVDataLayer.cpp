@@ -1,9 +1,21 @@
 #include "Classes/DataLayer/NQVDataLayer.hpp"
 
+#include <mutex>
+
+#include "Classes/Utils/QXUrlRegistry.hpp"
+
 namespace nqv {
 
 NQVDataLayer::NQVDataLayer()
-    : networking_(std::make_shared<NQVNetworking>()), cache_(platform::MemoryCache::make("com.nqv.datalayer.cache")) {}
+    : networking_(std::make_shared<NQVNetworking>()), cache_(platform::MemoryCache::make("com.nqv.datalayer.cache")) {
+    // The client sits below the URL registry, so the registry's filler is handed down from here,
+    // where both are known, before any service client can fetch a mock document.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        NQVNetworking::setDefaultResourceVariableFiller(
+            [](const std::string& text) { return QXUrlRegistry::replaceVariablesInString(text); });
+    });
+}
 
 NQVDataLayer::~NQVDataLayer() = default;
 

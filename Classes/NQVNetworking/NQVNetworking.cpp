@@ -1,6 +1,7 @@
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
 
 #include <atomic>
+#include <cctype>
 #include <mutex>
 
 #include "Categories/NSError+NQV.hpp"
@@ -23,6 +24,7 @@ using platform::net::ReachabilityStatus;
 std::atomic<int> networkStatus{0};
 
 std::mutex fillerMutex;
+NQVNetworking::VariableFiller defaultVariableFiller;
 NQVNetworking::VariableFiller variableFiller;
 
 constexpr const char* kMockScheme = "mock:";
@@ -33,6 +35,16 @@ std::optional<std::string> readMockDocument(const std::string& name) {
     if (!NQVNetworking::isAcceptableMockName(name)) return std::nullopt;
     auto path = platform::Bundle::main().resourceDirectory() / "Mock" / name;
     return platform::contentsOfFile(path);
+}
+
+// The first "${NAME}" template variable left in the text (the URL registry's syntax), if any.
+std::optional<std::string> unfilledTemplateVariable(const std::string& text) {
+    for (auto start = text.find("${"); start != std::string::npos; start = text.find("${", start + 2)) {
+        auto end = start + 2;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+        if (end > start + 2 && end < text.size() && text[end] == '}') return text.substr(start, end + 1 - start);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -49,7 +61,7 @@ NQVNetworking::NQVNetworking(const std::string& identifier) {
     cookies_ = platform::net::CookieJar::makeInMemory();
     urlCache_ = std::make_shared<platform::net::URLCache>(kOwnCacheMemoryCapacity, kOwnCacheDiskCapacity, identifier);
     sessionManager_ = std::make_shared<platform::net::HTTPSessionManager>(
-        platform::net::URLSessionConfiguration{cookies_, urlCache_}, platform::DispatchQueue::main());
+        platform::net::URLSessionConfiguration{cookies_, urlCache_, {}}, platform::DispatchQueue::main());
 }
 
 NQVNetworking::ResponsePromise NQVNetworking::GET(const std::string& urlString, const nlohmann::json& parameters,
@@ -97,6 +109,13 @@ NQVNetworking::ResponsePromise NQVNetworking::requestWithURL(const std::string& 
                                                              NQVRequestType requestType, NQVResponseType responseType) {
     platform::requireParameter(!urlString.empty(), "urlString.length > 0");
     if (urlString.rfind(kMockScheme, 0) == 0) return mockResponse(urlString, responseType);
+    // A variable nobody filled (a missing provider code, say) would reach the service verbatim
+    // and its echo could be stored as a value.
+    if (auto variable = unfilledTemplateVariable(urlString)) {
+        platform::logFormat(platform::LogLevel::Error, "Refused a request whose URL holds the unfilled variable {}", *variable);
+        return ResponsePromise::rejected(errorWithType(
+            "networking", 1, {{platform::kLocalizedDescriptionKey, "The URL holds an unfilled template variable " + *variable}}));
+    }
 
     auto serializer = serializerForRequestType(requestType);
     if (!serializer) platform::preconditionFailure("Unable to find a matching request serializer");
@@ -199,12 +218,17 @@ nlohmann::json NQVNetworking::JSONObjectWithResource(const std::string& name) {
     VariableFiller filler;
     {
         std::lock_guard lock(fillerMutex);
-        filler = variableFiller;
+        filler = variableFiller ? variableFiller : defaultVariableFiller;
     }
     auto filled = filler ? filler(*text) : *text;
     auto document = nlohmann::json::parse(filled, nullptr, false);
     if (document.is_discarded() || !(document.is_object() || document.is_array())) return nullptr;
     return document;
+}
+
+void NQVNetworking::setDefaultResourceVariableFiller(VariableFiller filler) {
+    std::lock_guard lock(fillerMutex);
+    defaultVariableFiller = std::move(filler);
 }
 
 void NQVNetworking::setResourceVariableFiller(VariableFiller filler) {

@@ -69,6 +69,8 @@ public:
                                    NQVRequestType requestType, NQVResponseType responseType);
     // The general operation. An empty URL fails the precondition "urlString.length > 0"; a
     // request type without an encoder fails with "Unable to find a matching request serializer".
+    // A URL that still holds a "${NAME}" template variable is never requested: the promise
+    // rejects ("com.nqv.networking"/1).
     ResponsePromise requestWithURL(const std::string& urlString, const std::string& method,
                                    const platform::net::HTTPHeaders& headers, const nlohmann::json& parameters,
                                    const std::optional<std::string>& body, NQVRequestType requestType,
@@ -89,7 +91,11 @@ public:
     // Mock documents are read from the resources' Mock folder only: a name that is empty or
     // holds "/", "\\" or ".." is refused.
     static bool isAcceptableMockName(const std::string& name);
-    // Until set, variables stay as they are written.
+    // The filler of mock documents' variables. The layer above that knows the URL registry sets
+    // the registry's as the default (the data layer does, when it is first made); a filler set
+    // with setResourceVariableFiller wins over the default, and null goes back to it. With
+    // neither, variables stay as they are written.
+    static void setDefaultResourceVariableFiller(VariableFiller filler);
     static void setResourceVariableFiller(VariableFiller filler);
 
     static bool hasConnection();

@@ -97,18 +97,21 @@ std::any JSONResponseSerializer::responseObjectForResponse(const HTTPResponsePtr
         }
     }
     if (!data || data->empty()) return {};
-    auto text = textInUTF8(*data, response ? response->textEncodingName() : std::nullopt);
-    if (!text || *text == " " || text->empty()) return {};
-    auto document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !(document.is_object() || document.is_array())) {
+    auto readingFailed = [&error] {
         auto readingError = std::make_shared<Error>();
         readingError->domain = kJSONSerializationErrorDomain;
         readingError->code = kJSONReadingErrorCode;
         readingError->userInfo = {{kLocalizedDescriptionKey, "The data couldn't be read because it isn't in the correct format."}};
         if (error) readingError->objectInfo[kUnderlyingErrorKey] = error;
         error = std::move(readingError);
-        return {};
-    }
+        return std::any();
+    };
+    // Bytes that are not text in the reply's character set are a broken reply, not an empty one.
+    auto text = textInUTF8(*data, response ? response->textEncodingName() : std::nullopt);
+    if (!text) return readingFailed();
+    if (*text == " " || text->empty()) return {};
+    auto document = nlohmann::json::parse(*text, nullptr, false);
+    if (document.is_discarded() || !(document.is_object() || document.is_array())) return readingFailed();
     return document;
 }
 

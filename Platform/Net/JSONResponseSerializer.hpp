@@ -1,9 +1,9 @@
 #pragma once
 // The JSON reply decoder of the HTTP platform. Accepts "application/json", "text/json" and
 // "text/javascript" (the list can be widened). After the check, the body is read as text in
-// the reply's declared character set (else UTF-8): text that cannot be read, a single space or
-// nothing gives no body and no error; otherwise it must be a JSON object or list, else the
-// JSON reading error. JSON null values stay in the document as null.
+// the reply's declared character set (else UTF-8): a single space or nothing gives no body and
+// no error; bytes that are not valid text in that set, or text that is not a JSON object or
+// list, give the JSON reading error. JSON null values stay in the document as null.
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,11 @@
 #include "Platform/Net/NetworkThread.hpp"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Net/RedirectPolicy.hpp"
 #include "Platform/Net/URL.hpp"
 #include "Platform/Net/URLError.hpp"
 
@@ -10,6 +13,15 @@ namespace platform::net::detail {
 namespace {
 
 constexpr int kMaximumRedirects = 16;
+// Idle connections kept for reuse. libcurl's default follows the number of transfers attached at
+// the moment, which drops between one request's end and the next one's start and closes warm
+// connections.
+constexpr long kConnectionCacheSize = 64;
+// Easy handles kept for later transfers (each holds buffers worth reusing).
+constexpr std::size_t kIdleEasyHandles = 32;
+// Offered to servers: the encodings this client needs (no brotli: it costs more than it saves on
+// replies this size).
+constexpr const char* kAcceptedEncodings = "gzip, deflate";
 // The platform's default request time-out: no progress for this long fails the request.
 constexpr long kTimeoutSeconds = 60;
 
@@ -61,6 +73,12 @@ std::string httpVersionText(long version) {
     }
 }
 
+// Methods a client may send again by itself (RFC 9110, 9.2.2).
+bool isIdempotent(const std::string& lowercasedMethod) {
+    return lowercasedMethod == "get" || lowercasedMethod == "head" || lowercasedMethod == "put" ||
+           lowercasedMethod == "delete" || lowercasedMethod == "options" || lowercasedMethod == "trace";
+}
+
 bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
 }  // namespace
@@ -71,6 +89,11 @@ struct NetworkThread::Transfer {
     URLRequest request;
     bool callerSetsCookies = false;
     int redirects = 0;
+    // Ends every hop, redirects included.
+    std::chrono::steady_clock::time_point deadline;
+    // Why libcurl was told to stop, when it was this side's decision.
+    bool exceededMaximumSize = false;
+    bool refusedAddress = false;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HTTPHeaders responseHeaders;
@@ -94,8 +117,25 @@ struct NetworkThread::Transfer {
     }
 
     static size_t onBody(char* buffer, size_t size, size_t count, void* user) {
-        static_cast<Transfer*>(user)->responseBody.append(buffer, size * count);
+        auto& transfer = *static_cast<Transfer*>(user);
+        // Counted after decoding: returning short stops the transfer before a bomb inflates.
+        if (transfer.responseBody.size() + size * count > transfer.task->limits().maximumResponseSize) {
+            transfer.exceededMaximumSize = true;
+            return 0;
+        }
+        transfer.responseBody.append(buffer, size * count);
         return size * count;
+    }
+
+    // Redirected hops only: link-local addresses (cloud metadata services and the like) are
+    // refused whatever name led to them.
+    static curl_socket_t onOpenSocket(void* user, curlsocktype, curl_sockaddr* address) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        if (isLinkLocalAddress(&address->addr)) {
+            transfer.refusedAddress = true;
+            return CURL_SOCKET_BAD;
+        }
+        return socket(address->family, address->socktype, address->protocol);
     }
 };
 
@@ -108,6 +148,7 @@ NetworkThread& NetworkThread::shared() {
 NetworkThread::NetworkThread() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, kConnectionCacheSize);
     thread_ = std::thread([this] { run(); });
     thread_.detach();
 }
@@ -117,11 +158,14 @@ void NetworkThread::start(URLSessionDataTaskPtr task) { post(Command::Start, std
 void NetworkThread::cancel(URLSessionDataTaskPtr task) { post(Command::Cancel, std::move(task)); }
 
 void NetworkThread::post(Command command, URLSessionDataTaskPtr task) {
+    bool wakes = false;
     {
         std::lock_guard lock(mutex_);
         commands_.emplace_back(command, std::move(task));
+        wakes = !wakeupPending_;
+        wakeupPending_ = true;
     }
-    curl_multi_wakeup(multi_);
+    if (wakes) curl_multi_wakeup(multi_);
 }
 
 void NetworkThread::run() {
@@ -133,8 +177,54 @@ void NetworkThread::run() {
         while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
             if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
         }
+        deliverCompletions();
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
+}
+
+void NetworkThread::complete(const URLSessionDataTaskPtr& task, HTTPResponsePtr response,
+                             std::optional<std::string> data, ErrorPtr error) {
+    if (auto completion = task->takeCompletion(std::move(response), std::move(data), std::move(error))) {
+        completions_.emplace_back(task->completionQueue(), std::move(completion));
+    }
+}
+
+void NetworkThread::deliverCompletions() {
+    if (completions_.empty()) return;
+    auto completions = std::move(completions_);
+    completions_.clear();
+    // One task per completion queue, each running its completions in the order they finished.
+    while (!completions.empty()) {
+        auto queue = completions.front().first;
+        std::vector<Task> batch;
+        auto rest = std::stable_partition(completions.begin(), completions.end(),
+                                          [&](const auto& entry) { return entry.first != queue; });
+        for (auto it = rest; it != completions.end(); ++it) batch.push_back(std::move(it->second));
+        completions.erase(rest, completions.end());
+        if (batch.size() == 1) {
+            queue->async(std::move(batch.front()));
+        } else {
+            queue->async([batch = std::move(batch)] {
+                for (const auto& completion : batch) completion();
+            });
+        }
+    }
+}
+
+CURL* NetworkThread::takeEasyHandle() {
+    if (idleEasyHandles_.empty()) return curl_easy_init();
+    CURL* easy = idleEasyHandles_.back();
+    idleEasyHandles_.pop_back();
+    return easy;
+}
+
+void NetworkThread::returnEasyHandle(CURL* easy) {
+    if (idleEasyHandles_.size() >= kIdleEasyHandles) {
+        curl_easy_cleanup(easy);
+        return;
+    }
+    curl_easy_reset(easy);
+    idleEasyHandles_.push_back(easy);
 }
 
 void NetworkThread::drainCommands() {
@@ -142,6 +232,7 @@ void NetworkThread::drainCommands() {
     {
         std::lock_guard lock(mutex_);
         commands.swap(commands_);
+        wakeupPending_ = false;
     }
     for (auto& [command, task] : commands) {
         if (command == Command::Start) {
@@ -154,7 +245,7 @@ void NetworkThread::drainCommands() {
             detach(*found->second);
             transfers_.erase(found);
         }
-        task->complete(nullptr, std::nullopt, makeURLError(kURLErrorCancelled, "cancelled", task->originalRequest().url));
+        complete(task, nullptr, std::nullopt, makeURLError(kURLErrorCancelled, "cancelled", task->originalRequest().url));
     }
 }
 
@@ -162,6 +253,9 @@ void NetworkThread::begin(const URLSessionDataTaskPtr& task) {
     if (task->state() != URLSessionDataTask::State::Running) return;  // cancelled before it started
     auto transfer = std::make_unique<Transfer>();
     transfer->task = task;
+    transfer->deadline = std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(task->limits().timeoutIntervalForResource));
     transfer->request = task->originalRequest();
     transfer->callerSetsCookies = transfer->request.headers.contains("Cookie");
     if (!attach(*transfer)) return;
@@ -173,12 +267,18 @@ bool NetworkThread::attach(Transfer& transfer) {
     auto url = URL::parse(request.url);
     if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
         auto code = url ? kURLErrorUnsupportedURL : kURLErrorBadURL;
-        transfer.task->complete(nullptr, std::nullopt,
-                                makeURLError(code, url ? "unsupported URL" : "bad URL", request.url));
+        complete(transfer.task, nullptr, std::nullopt, makeURLError(code, url ? "unsupported URL" : "bad URL", request.url));
         return false;
     }
-    CURL* easy = curl_easy_init();
+    auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - std::chrono::steady_clock::now());
+    if (remaining.count() <= 0) {
+        complete(transfer.task, nullptr, std::nullopt, makeURLError(kURLErrorTimedOut, "The request timed out.", request.url));
+        return false;
+    }
+    CURL* easy = takeEasyHandle();
     transfer.easy = easy;
+    transfer.exceededMaximumSize = false;
+    transfer.refusedAddress = false;
     transfer.responseHeaders = {};
     transfer.responseBody.clear();
     transfer.errorBuffer[0] = '\0';
@@ -187,12 +287,19 @@ bool NetworkThread::attach(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kAcceptedEncodings);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(remaining.count(), 1)));
+    // A declared length beyond the cap fails at once; the body callback counts decoded bytes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.task->limits().maximumResponseSize));
+    if (transfer.redirects > 0) {
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer);
+    }
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer.data());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
@@ -202,6 +309,9 @@ bool NetworkThread::attach(Transfer& transfer) {
     const std::string method = lowercased(request.httpMethod);
     bool sendsBody = request.body.has_value() && method != "get" && method != "head";
     bool postsFields = sendsBody || method == "post";
+    // libcurl sends a request again when a reused connection dies before the reply; on a fresh
+    // connection it never does, so a POST reaches the server at most once.
+    if (!isIdempotent(method)) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     if (method == "get") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "head") {
@@ -240,7 +350,7 @@ bool NetworkThread::attach(Transfer& transfer) {
 void NetworkThread::detach(Transfer& transfer) {
     if (transfer.easy) {
         curl_multi_remove_handle(multi_, transfer.easy);
-        curl_easy_cleanup(transfer.easy);
+        returnEasyHandle(transfer.easy);
         transfer.easy = nullptr;
     }
     curl_slist_free_all(transfer.headerList);
@@ -256,12 +366,20 @@ void NetworkThread::finish(CURL* easy, CURLcode result) {
 
     if (result != CURLE_OK) {
         auto [code, description] = transportError(result);
+        if (transfer.exceededMaximumSize || result == CURLE_FILESIZE_EXCEEDED) {
+            code = kURLErrorDataLengthExceedsMaximum;
+            description = "The reply is larger than the " + std::to_string(transfer.task->limits().maximumResponseSize) +
+                          " bytes the client accepts.";
+        } else if (transfer.refusedAddress) {
+            code = kURLErrorCannotConnectToHost;
+            description = "A redirect to a link-local address was refused.";
+        }
         if (transfer.errorBuffer[0]) logFormat(LogLevel::Debug, "HTTP transfer failed: {}", transfer.errorBuffer.data());
         auto task = transfer.task;
         auto url = transfer.request.url;
         detach(transfer);
         transfers_.erase(found);
-        task->complete(nullptr, std::nullopt, makeURLError(code, description, url));
+        complete(task, nullptr, std::nullopt, makeURLError(code, description, url));
         return;
     }
 
@@ -280,7 +398,7 @@ void NetworkThread::finish(CURL* easy, CURLcode result) {
     auto task = transfer.task;
     detach(transfer);
     transfers_.erase(found);
-    task->complete(std::move(response), std::move(body), nullptr);
+    complete(task, std::move(response), std::move(body), nullptr);
 }
 
 bool NetworkThread::followRedirect(Transfer& transfer) {
@@ -294,7 +412,7 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
         auto url = transfer.request.url;
         detach(transfer);
         transfers_.erase(task.get());
-        task->complete(nullptr, std::nullopt, makeURLError(kURLErrorHTTPTooManyRedirects, "too many HTTP redirects", url));
+        complete(task, nullptr, std::nullopt, makeURLError(kURLErrorHTTPTooManyRedirects, "too many HTTP redirects", url));
         return true;
     }
     long status = 0;
@@ -308,10 +426,27 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
         next.headers.remove("Content-Type");
         next.headers.remove("Content-Length");
     }
-    // Cookies are chosen again for the new host; a caller's own Cookie header stays with its origin.
     auto origin = URL::parse(transfer.request.url);
-    if (transfer.callerSetsCookies && origin && origin->host() != target->host()) {
-        next.headers.remove("Cookie");
+    bool carriesBody = next.body.has_value() && method != "get" && method != "head";
+    auto refusal = origin ? redirectRefusal(*origin, *target, carriesBody) : std::optional<std::string>("bad URL");
+    if (refusal) {
+        auto task = transfer.task;
+        auto url = transfer.request.url;
+        auto code = origin && origin->isSecure() && !target->isSecure() ? kURLErrorSecureConnectionRequired
+                                                                         : kURLErrorBadServerResponse;
+        detach(transfer);
+        transfers_.erase(task.get());
+        complete(task, nullptr, std::nullopt, makeURLError(code, *refusal, url));
+        return true;
+    }
+    // Credentials the caller set stay with their origin; the jar's cookies are chosen again for
+    // the new one.
+    if (!isSameOrigin(*origin, *target)) {
+        std::vector<std::string> credentials;
+        for (const auto& [name, value] : next.headers.fields()) {
+            if (isCredentialHeaderField(name)) credentials.push_back(name);
+        }
+        for (const auto& name : credentials) next.headers.remove(name);
         transfer.callerSetsCookies = false;
     }
     detach(transfer);

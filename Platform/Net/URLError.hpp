@@ -30,6 +30,8 @@ enum URLErrorCode : std::int64_t {
     kURLErrorBadServerResponse = -1011,
     kURLErrorZeroByteResource = -1014,
     kURLErrorCannotDecodeContentData = -1016,
+    kURLErrorSecureConnectionRequired = -1022,
+    kURLErrorDataLengthExceedsMaximum = -1103,
     kURLErrorSecureConnectionFailed = -1200,
     kURLErrorServerCertificateUntrusted = -1202,
 };

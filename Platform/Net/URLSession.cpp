@@ -6,7 +6,7 @@ std::atomic<std::uint64_t> nextTaskIdentifier{1};
 }
 
 URLSessionConfiguration URLSessionConfiguration::defaultSessionConfiguration() {
-    return URLSessionConfiguration{CookieJar::shared(), URLCache::shared()};
+    return URLSessionConfiguration{CookieJar::shared(), URLCache::shared(), TransferLimits{}};
 }
 
 std::shared_ptr<URLSession> URLSession::sessionWithConfiguration(URLSessionConfiguration configuration) {
@@ -17,7 +17,7 @@ URLSessionDataTaskPtr URLSession::dataTaskWithRequest(URLRequest request, Dispat
                                                       URLSessionDataTask::Completion completion) {
     return std::make_shared<URLSessionDataTask>(nextTaskIdentifier.fetch_add(1), std::move(request),
                                                 configuration_.HTTPCookieStorage, std::move(completionQueue),
-                                                std::move(completion));
+                                                std::move(completion), configuration_.transferLimits);
 }
 
 }  // namespace platform::net

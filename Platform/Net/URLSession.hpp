@@ -17,6 +17,8 @@ struct URLSessionConfiguration {
     // Cookies sent with every request and stored from every reply; none when null.
     CookieJarPtr HTTPCookieStorage;
     URLCachePtr URLCache;
+    // The reply size cap and the overall deadline of every task.
+    TransferLimits transferLimits;
 
     // The shared cookie jar and the shared cache.
     static URLSessionConfiguration defaultSessionConfiguration();

@@ -5,9 +5,9 @@
 namespace platform::net {
 
 URLSessionDataTask::URLSessionDataTask(std::uint64_t identifier, URLRequest request, CookieJarPtr cookieJar,
-                                       DispatchQueuePtr completionQueue, Completion completion)
+                                       DispatchQueuePtr completionQueue, Completion completion, TransferLimits limits)
     : identifier_(identifier), request_(std::move(request)), cookieJar_(std::move(cookieJar)),
-      completionQueue_(std::move(completionQueue)), completion_(std::move(completion)) {}
+      completionQueue_(std::move(completionQueue)), completion_(std::move(completion)), limits_(limits) {}
 
 void URLSessionDataTask::resume() {
     auto expected = State::Suspended;
@@ -25,13 +25,13 @@ void URLSessionDataTask::cancel() {
     }
 }
 
-void URLSessionDataTask::complete(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error) {
-    if (state_.exchange(State::Completed, std::memory_order_acq_rel) == State::Completed) return;
+Task URLSessionDataTask::takeCompletion(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error) {
+    if (state_.exchange(State::Completed, std::memory_order_acq_rel) == State::Completed) return nullptr;
     auto completion = std::move(completion_);
     completion_ = nullptr;
-    if (!completion) return;
-    completionQueue_->async([completion = std::move(completion), response = std::move(response), data = std::move(data),
-                             error = std::move(error)]() mutable { completion(response, std::move(data), error); });
+    if (!completion) return nullptr;
+    return [completion = std::move(completion), response = std::move(response), data = std::move(data),
+            error = std::move(error)]() mutable { completion(response, std::move(data), error); };
 }
 
 }  // namespace platform::net

@@ -4,6 +4,12 @@
 // response and bytes or with a transport error; `cancel` (safe from any thread, at any time)
 // aborts the transfer, closing its connection, and completes with the cancellation error
 // unless the reply was already complete. The network thread keeps a running task alive.
+//
+// What the transport refuses: a reply body beyond the size cap (counted after decoding), an
+// exchange past its overall deadline, a redirect from https to http, a redirect that would carry
+// the body to another origin, and a redirected hop to a link-local address; credentials the
+// caller set (Authorization, Cookie) never go to another origin. A request that is not idempotent
+// (POST, PATCH, ...) always gets a fresh connection, so libcurl never sends it twice.
 
 #include <atomic>
 #include <cstdint>
@@ -24,6 +30,16 @@ namespace detail {
 class NetworkThread;
 }
 
+// The limits of one exchange, from its session's configuration.
+struct TransferLimits {
+    // The largest reply body accepted, counted after content decoding: a larger one stops the
+    // transfer and fails it (a small compressed reply may not inflate without bound).
+    std::uint64_t maximumResponseSize = 32 * 1024 * 1024;
+    // The longest an exchange may last in all, redirects included, in seconds. The idle limit
+    // (no progress for 60 s) applies besides.
+    double timeoutIntervalForResource = 300;
+};
+
 class URLSessionDataTask : public std::enable_shared_from_this<URLSessionDataTask> {
 public:
     // After a transport failure the response and data are absent; after a reply the data holds
@@ -32,7 +48,7 @@ public:
     enum class State { Suspended, Running, Canceling, Completed };
 
     URLSessionDataTask(std::uint64_t identifier, URLRequest request, CookieJarPtr cookieJar,
-                       DispatchQueuePtr completionQueue, Completion completion);
+                       DispatchQueuePtr completionQueue, Completion completion, TransferLimits limits = {});
 
     void resume();
     void cancel();
@@ -41,17 +57,21 @@ public:
     std::uint64_t taskIdentifier() const { return identifier_; }
     const URLRequest& originalRequest() const { return request_; }
     const CookieJarPtr& cookieJar() const { return cookieJar_; }
+    const TransferLimits& limits() const { return limits_; }
 
 private:
     friend class detail::NetworkThread;
-    // Network thread: delivers the completion unless it was already delivered.
-    void complete(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
+    // Network thread: the completion bound to its results, to be run on the completion queue;
+    // null when it was already taken.
+    Task takeCompletion(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
+    const DispatchQueuePtr& completionQueue() const { return completionQueue_; }
 
     std::uint64_t identifier_;
     URLRequest request_;
     CookieJarPtr cookieJar_;
     DispatchQueuePtr completionQueue_;
     Completion completion_;
+    TransferLimits limits_;
     std::atomic<State> state_{State::Suspended};
 };
 

@@ -153,6 +153,23 @@ TEST_F(StandInServerTests, RoutesAnswerAsTheyAreTold) {
     EXPECT_EQ(fetch("/qx/NQV/catalog/item").body, "{\"item\":1}");
 }
 
+TEST_F(StandInServerTests, OnlyRepliesWorthCompressingAreCompressed) {
+    CannedReply reply;
+    reply.body = "{\"returnCode\":\"0\"}";
+    server->setReply("GET", "/small", reply);
+    reply.body = "[" + std::string(4000, ' ') + "]";
+    server->setReply("GET", "/large", reply);
+
+    auto small = fetch("/small");
+    EXPECT_EQ(small.response->valueForHTTPHeaderField("Content-Encoding"), std::nullopt);
+    EXPECT_EQ(small.response->valueForHTTPHeaderField("Content-Type"), "application/json");
+    EXPECT_EQ(small.body, "{\"returnCode\":\"0\"}");
+    auto large = fetch("/large");
+    EXPECT_EQ(large.response->valueForHTTPHeaderField("Content-Encoding"), "gzip");
+    EXPECT_EQ(large.body.size(), 4002u);
+    EXPECT_EQ(server->requests().back().header("Accept-Encoding"), "gzip, deflate") << "the client offers no brotli";
+}
+
 TEST_F(StandInServerTests, AFailedRouteClosesTheConnectionWithoutAnAnswer) {
     server->failRoute("GET", "/qx/NQV/catalog/item");
     auto fetched = fetch("/qx/NQV/catalog/item");

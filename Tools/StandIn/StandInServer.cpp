@@ -47,6 +47,47 @@ void forEachConnection(int port, Visit visit) {
     }
 }
 
+// cpp-httplib listens with a backlog of 5, so a client opening eight connections at once waits
+// a second for its retried handshakes. Listening again on the bound socket raises the backlog.
+void raiseListenBacklog(int port) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int descriptor = -1;
+        try {
+            descriptor = std::stoi(entry.path().filename().string());
+        } catch (const std::exception&) {
+            continue;
+        }
+        sockaddr_storage local{};
+        socklen_t localLength = sizeof(local);
+        int listening = 0;
+        socklen_t flagLength = sizeof(listening);
+        if (getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &localLength) != 0) continue;
+        if (localPortOf(local) != port) continue;
+        if (getsockopt(descriptor, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) != 0 || !listening) continue;
+        listen(descriptor, SOMAXCONN);
+    }
+}
+
+// cpp-httplib compresses every reply of a text type that the client accepts compressed. Below
+// this size that costs more than it saves, so such a reply goes out as it is (a body given by a
+// provider of known length is never compressed).
+constexpr std::size_t kSmallestCompressedReply = 1024;
+
+void sendSmallReplyUncompressed(httplib::Response& response) {
+    if (response.body.empty() || response.body.size() >= kSmallestCompressedReply) return;
+    auto contentType = response.get_header_value("Content-Type");
+    if (contentType.empty()) return;
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    response.body.clear();
+    response.headers.erase("Content-Type");
+    response.set_content_provider(body->size(), contentType.c_str(),
+                                  [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      sink.write(body->data() + offset, length);
+                                      return true;
+                                  });
+}
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream contents;
@@ -147,6 +188,7 @@ bool StandInServer::start() {
         server_.reset();
         return false;
     }
+    raiseListenBacklog(port_);
     thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
     watchdog_ = std::thread([this] { watchConnections(); });
     // stop() only takes effect once the loop runs.
@@ -340,6 +382,7 @@ void StandInServer::handle(const httplib::Request& request, httplib::Response& r
         return;
     }
     answer(route, request, response);
+    sendSmallReplyUncompressed(response);
 }
 
 void StandInServer::answer(const std::optional<Route>& route, const httplib::Request& request,

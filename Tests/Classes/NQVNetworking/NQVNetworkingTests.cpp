@@ -240,6 +240,36 @@ TEST_F(NQVNetworkingTests, TransportFailuresRejectWithTheURLLoadingError) {
     EXPECT_EQ(unsupported.error->code, platform::net::kURLErrorUnsupportedURL);
 }
 
+TEST_F(NQVNetworkingTests, AReusedConnectionThatDiesSendsOnlyIdempotentRequestsAgain) {
+    // The first request leaves a kept-alive connection behind; the stand-in then closes the
+    // connection the next request arrives on, without a reply.
+    struct Case {
+        const char* method;
+        bool isSentAgain;
+    };
+    const Case cases[] = {{"POST", false}, {"PATCH", false}, {"GET", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        server->clearRequests();
+        reply("/warm", 200, "application/json", "{}");
+        ASSERT_FALSE(settle(client.GET(url("/warm"), nullptr, NQVResponseTypeJSON)).error);
+        server->failRoute(c.method, "/order");
+        auto lost = settle(client.requestWithURL(url("/order"), c.method, {}, json{{"item", "1"}}, NQVRequestTypeForm,
+                                                 NQVResponseTypeRaw));
+        ASSERT_TRUE(lost.error);
+        EXPECT_EQ(lost.error->code, platform::net::kURLErrorNetworkConnectionLost);
+        std::size_t arrivals = 0;
+        for (const auto& request : server->requests()) arrivals += request.path == "/order" ? 1 : 0;
+        // A GET goes again on another connection (several times when several idle ones die).
+        if (c.isSentAgain) {
+            EXPECT_GE(arrivals, 2u);
+        } else {
+            EXPECT_EQ(arrivals, 1u);
+        }
+        server->clearRoutes();
+    }
+}
+
 TEST_F(NQVNetworkingTests, RedirectsAreFollowed) {
     CannedReply moved;
     moved.status = 303;
@@ -261,6 +291,22 @@ TEST_F(NQVNetworkingTests, AnEncoderErrorRejectsAtOnceAndSendsNothing) {
     ASSERT_TRUE(settled.error);
     EXPECT_EQ(settled.error->domain, platform::net::kJSONSerializationErrorDomain);
     EXPECT_EQ(server->requestCount(), 0u);
+}
+
+TEST_F(NQVNetworkingTests, AURLWithAnUnfilledTemplateVariableIsNeverRequested) {
+    reply("/login/mobile/NQV", 200, "application/json", "{}");
+    const char* unfilled[] = {"/login/mobile/${affId}", "/login/mobile/NQV?provider=${PROVIDER_CODE}"};
+    for (const char* path : unfilled) {
+        SCOPED_TRACE(path);
+        auto settled = settle(client.POST(url(path), json{{"a", "1"}}, NQVResponseTypeJSON));
+        ASSERT_TRUE(settled.error);
+        EXPECT_EQ(settled.error->domain, "com.nqv.networking");
+        EXPECT_EQ(settled.error->code, 1);
+    }
+    EXPECT_EQ(server->requestCount(), 0u);
+    // Text that only looks like part of a variable is an ordinary URL.
+    EXPECT_FALSE(settle(client.GET(url("/login/mobile/NQV?x=$%7B&y=${}"), nullptr, NQVResponseTypeJSON)).error);
+    EXPECT_EQ(server->requestCount(), 1u);
 }
 
 TEST_F(NQVNetworkingTests, Preconditions) {
