@@ -1,6 +1,6 @@
 // The cost the promise adds over posting the same callbacks straight to the same queue:
-// one registration with delivery, and a ten-step `then` chain. Each promise benchmark runs beside
-// its floor in the same process; the "ratio" counter is promise time over floor time.
+// one registration with delivery, and a ten-step `then` chain. Each promise benchmark runs
+// interleaved with its floor; the "ratio" counter is promise time over floor time.
 
 #include <atomic>
 #include <chrono>
@@ -36,63 +36,81 @@ private:
     bool done_ = false;
 };
 
-double floorSeconds(int hops, int iterations) {
-    auto queue = platform::DispatchQueue::makeSerial("bench.floor");
-    Latch latch;
-    auto start = Clock::now();
-    for (int i = 0; i < iterations; ++i) {
-        std::function<void(int)> hop = [&](int left) {
-            if (left == 0) return latch.signal();
-            queue->async([&hop, left] { hop(left - 1); });
-        };
-        hop(hops);
-        latch.wait();
+// The floor: `hops` callbacks posted one after another to one serial queue, each posting the
+// next, the last one waking the caller.
+class Floor {
+public:
+    explicit Floor(int hops) : hops_(hops), queue_(platform::DispatchQueue::makeSerial("bench.floor")) {}
+
+    void runOnce() {
+        hop(hops_);
+        latch_.wait();
     }
-    return std::chrono::duration<double>(Clock::now() - start).count();
+
+private:
+    void hop(int left) {
+        if (left == 0) return latch_.signal();
+        queue_->async([this, left] { hop(left - 1); });
+    }
+
+    int hops_;
+    platform::DispatchQueuePtr queue_;
+    Latch latch_;
+};
+
+// Runs the floor and the promise work alternately, each iteration timing both, so that a change
+// of the machine's load weighs on both sides alike; reports their times and ratio.
+template <typename PromiseWork>
+void runAgainstFloor(benchmark::State& state, int hops, PromiseWork&& promiseWork) {
+    Floor floor(hops);
+    Clock::duration promiseTime{}, floorTime{};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        floor.runOnce();
+        auto middle = Clock::now();
+        promiseWork();
+        auto end = Clock::now();
+        floorTime += middle - start;
+        promiseTime += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    const double promiseSeconds = std::chrono::duration<double>(promiseTime).count();
+    const double floorSeconds = std::chrono::duration<double>(floorTime).count();
+    state.counters["promise_ns"] = promiseSeconds / iterations * 1e9;
+    state.counters["floor_ns"] = floorSeconds / iterations * 1e9;
+    state.counters["ratio"] = promiseSeconds / floorSeconds;
 }
 
-// Reports the promise's time per iteration beside the floor's, and their ratio.
-void reportAgainstFloor(benchmark::State& state, double promiseSeconds, int hops) {
-    const int floorIterations = 20000 / hops;
-    double perIteration = promiseSeconds / static_cast<double>(state.iterations());
-    double floorPerIteration = floorSeconds(hops, floorIterations) / floorIterations;
-    state.counters["promise_ns"] = perIteration * 1e9;
-    state.counters["floor_ns"] = floorPerIteration * 1e9;
-    state.counters["ratio"] = perIteration / floorPerIteration;
-}
-
+// Goal: at most 1.2 times the floor of one post.
 void BM_RegistrationAndDelivery(benchmark::State& state) {
     auto queue = platform::DispatchQueue::makeSerial("bench.delivery");
     Latch latch;
-    auto start = Clock::now();
-    for (auto _ : state) {
+    runAgainstFloor(state, 1, [&] {
         auto promise = nqv::NQVPromiseProvider::make();
         promise->done([&](const std::any&) { latch.signal(); }, queue);
         promise->fulfillWith(1);
         latch.wait();
-    }
-    reportAgainstFloor(state, std::chrono::duration<double>(Clock::now() - start).count(), 1);
+    });
 }
 
+// Goal: at most twice the floor of eleven posts (ten steps and one delivery).
 void BM_TenStepThenChain(benchmark::State& state) {
     auto queue = platform::DispatchQueue::makeSerial("bench.chain");
     Latch latch;
-    auto start = Clock::now();
-    for (auto _ : state) {
+    runAgainstFloor(state, 11, [&] {
         auto source = nqv::NQVPromiseProvider::make();
         nqv::NQVPromisePtr last = source;
         for (int step = 0; step < 10; ++step) last = last->then([](const std::any& v) { return v; }, queue);
         last->done([&](const std::any&) { latch.signal(); }, queue);
         source->fulfillWith(1);
         latch.wait();
-    }
-    // Ten steps and one delivery: eleven callbacks posted to the queue.
-    reportAgainstFloor(state, std::chrono::duration<double>(Clock::now() - start).count(), 11);
+    });
 }
 
 }  // namespace
 
-BENCHMARK(BM_RegistrationAndDelivery)->UseRealTime();
-BENCHMARK(BM_TenStepThenChain)->UseRealTime();
+BENCHMARK(BM_RegistrationAndDelivery)->UseManualTime();
+BENCHMARK(BM_TenStepThenChain)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -14,15 +14,15 @@ using platform::ErrorPtr;
 
 platform::DispatchQueuePtr nqv_getCurrentQueue() { return platform::DispatchQueue::current(); }
 
-// One consumer callback with its delivery queue. Invoking it only posts a delivery task, which
-// skips the callback if the registration was withdrawn by the time it runs. The handle is held
-// weakly: a handle nobody holds can no longer be cancelled, so its callbacks simply run.
-struct NQVPromise::Wrapper {
-    enum class Kind { Value, Error, Finally };
-    Kind kind;
-    DoneBlock valueCallback;
-    FailBlock errorCallback;
-    FinallyBlock finallyCallback;
+// One registration: the consumer's callbacks (any of them empty) and their delivery queue.
+// Delivering a callback only posts a task, which skips the callback if the registration was
+// withdrawn by the time it runs. The handle is held weakly: a handle nobody holds can no longer
+// be cancelled, so its callbacks simply run.
+struct NQVPromise::Registration {
+    DoneBlock done;
+    DoneBlock observer;
+    FailBlock fail;
+    FinallyBlock finally;
     DispatchQueuePtr queue;
     std::weak_ptr<NQVPromiseCancelable> handle;
 
@@ -31,24 +31,29 @@ struct NQVPromise::Wrapper {
         return h && h->canceled();
     }
 
-    void invokeWithValue(const std::any& value, const WrapperPtr& self) const {
-        queue->async([self, value] {
-            if (!self->withdrawn()) self->valueCallback(value);
+    static void deliverDone(const RegistrationPtr& self, const std::any& value) {
+        self->queue->async([self, value] {
+            if (!self->withdrawn()) self->done(value);
         });
     }
-    void invokeWithError(const ErrorPtr& error, const WrapperPtr& self) const {
-        queue->async([self, error] {
-            if (!self->withdrawn()) self->errorCallback(error);
+    static void deliverObserver(const RegistrationPtr& self, const std::any& value) {
+        self->queue->async([self, value] {
+            if (!self->withdrawn()) self->observer(value);
         });
     }
-    void invokeFinally(const WrapperPtr& self) const {
-        queue->async([self] {
-            if (!self->withdrawn()) self->finallyCallback();
+    static void deliverFail(const RegistrationPtr& self, const ErrorPtr& error) {
+        self->queue->async([self, error] {
+            if (!self->withdrawn()) self->fail(error);
+        });
+    }
+    static void deliverFinally(const RegistrationPtr& self) {
+        self->queue->async([self] {
+            if (!self->withdrawn()) self->finally();
         });
     }
 };
 
-NQVPromise::NQVPromise() : queue_(platform::DispatchQueue::makeSerial()) {}
+NQVPromise::NQVPromise() = default;
 
 NQVPromise::~NQVPromise() = default;
 
@@ -60,95 +65,88 @@ NQVPromiseCancelablePtr NQVPromise::done(DoneBlock done, DoneBlock observer, Fai
                                          DispatchQueuePtr queue) {
     platform::requireParameter(queue != nullptr, "queue");
     auto handle = std::make_shared<NQVPromiseCancelable>();
-    auto wrap = [&](Wrapper::Kind kind) {
-        auto wrapper = std::make_shared<Wrapper>();
-        wrapper->kind = kind;
-        wrapper->queue = queue;
-        wrapper->handle = handle;
-        return wrapper;
-    };
-    WrapperPtr doneWrapper, observerWrapper, failWrapper, finallyWrapper;
-    if (done) (doneWrapper = wrap(Wrapper::Kind::Value))->valueCallback = std::move(done);
-    if (observer) (observerWrapper = wrap(Wrapper::Kind::Value))->valueCallback = std::move(observer);
-    if (fail) (failWrapper = wrap(Wrapper::Kind::Error))->errorCallback = std::move(fail);
-    if (finally) (finallyWrapper = wrap(Wrapper::Kind::Finally))->finallyCallback = std::move(finally);
-
+    auto registration = std::make_shared<Registration>(Registration{
+        std::move(done), std::move(observer), std::move(fail), std::move(finally), std::move(queue), handle});
     // The withdrawal work keeps this promise alive for as long as the consumer keeps the handle.
-    handle->cancelled([promise = self(), doneWrapper, observerWrapper, failWrapper, finallyWrapper] {
-        promise->queue_->async([promise, doneWrapper, observerWrapper, failWrapper, finallyWrapper] {
-            promise->withdraw(doneWrapper, observerWrapper, failWrapper, finallyWrapper);
-        });
-    });
-    queue_->async([promise = self(), doneWrapper, observerWrapper, failWrapper, finallyWrapper] {
-        promise->registerWrappers(doneWrapper, observerWrapper, failWrapper, finallyWrapper);
-    });
+    handle->cancelled([promise = self(), registration] { promise->withdraw(registration); });
+    add(registration);
     return handle;
 }
 
-void NQVPromise::registerWrappers(WrapperPtr done, WrapperPtr observer, WrapperPtr fail, WrapperPtr finally) {
+void NQVPromise::add(const RegistrationPtr& registration) {
+    // Delivery tasks are posted under the lock so that a settlement's tasks always precede those
+    // of registrations that come after it. Posting runs no consumer code.
+    std::lock_guard lock(mutex_);
     switch (state_.load(std::memory_order_relaxed)) {
         case Pending:
-            if (done) doneBlocks_.push_back(std::move(done));
-            if (observer) observerBlocks_.push_back(std::move(observer));
-            if (fail) failBlocks_.push_back(std::move(fail));
-            if (finally) finallyBlocks_.push_back(std::move(finally));
+            if (registration->done) doneBlocks_.push_back(registration);
+            if (registration->observer) observerBlocks_.push_back(registration);
+            if (registration->fail) failBlocks_.push_back(registration);
+            if (registration->finally) finallyBlocks_.push_back(registration);
             break;
         case Fulfilled:
-            if (done) done->invokeWithValue(value_, done);
-            if (observer) observer->invokeWithValue(value_, observer);
-            if (finally) finally->invokeFinally(finally);
+            if (registration->done) Registration::deliverDone(registration, value_);
+            if (registration->observer) Registration::deliverObserver(registration, value_);
+            if (registration->finally) Registration::deliverFinally(registration);
             break;
         case Rejected:
-            if (fail) fail->invokeWithError(error_, fail);
-            if (finally) finally->invokeFinally(finally);
+            if (registration->fail) Registration::deliverFail(registration, error_);
+            if (registration->finally) Registration::deliverFinally(registration);
             break;
     }
 }
 
-void NQVPromise::withdraw(const WrapperPtr& done, const WrapperPtr& observer, const WrapperPtr& fail,
-                          const WrapperPtr& finally) {
-    auto remove = [](std::vector<WrapperPtr>& list, const WrapperPtr& wrapper) {
-        if (!wrapper) return;
-        auto found = std::find(list.begin(), list.end(), wrapper);
+void NQVPromise::withdraw(const RegistrationPtr& registration) {
+    auto remove = [&](std::vector<RegistrationPtr>& list) {
+        auto found = std::find(list.begin(), list.end(), registration);
         if (found != list.end()) list.erase(found);
     };
-    remove(doneBlocks_, done);
-    remove(observerBlocks_, observer);
-    remove(failBlocks_, fail);
-    remove(finallyBlocks_, finally);
+    bool waitedFor;
+    {
+        std::lock_guard lock(mutex_);
+        remove(doneBlocks_);
+        remove(observerBlocks_);
+        remove(failBlocks_);
+        remove(finallyBlocks_);
+        waitedFor = !doneBlocks_.empty() || !finallyBlocks_.empty();
+    }
     // Only done and finally consumers wait for the outcome; without them the work is not needed.
-    if (doneBlocks_.empty() && finallyBlocks_.empty()) cancel();
+    // Outside the lock: cancelling runs the producer's work.
+    if (!waitedFor) cancel();
 }
 
-void NQVPromise::submitFulfil(std::any value) {
-    queue_->async([promise = self(), value = std::move(value)]() mutable {
-        if (promise->state_.load(std::memory_order_relaxed) != Pending) return;
-        promise->value_ = std::move(value);
-        promise->state_.store(Fulfilled, std::memory_order_release);
-        promise->failBlocks_.clear();
-        promise->dropCancellationWork();
-        auto done = std::move(promise->doneBlocks_);
-        for (auto& wrapper : done) wrapper->invokeWithValue(promise->value_, wrapper);
-        auto observers = std::move(promise->observerBlocks_);
-        for (auto& wrapper : observers) wrapper->invokeWithValue(promise->value_, wrapper);
-        auto finally = std::move(promise->finallyBlocks_);
-        for (auto& wrapper : finally) wrapper->invokeFinally(wrapper);
-    });
+void NQVPromise::settleFulfilled(std::any value) {
+    // Taken out under the lock, destroyed after it: they may own anything.
+    std::vector<RegistrationPtr> done, observers, fail, finally;
+    Work dropped;
+    std::lock_guard lock(mutex_);
+    if (state_.load(std::memory_order_relaxed) != Pending) return;
+    value_ = std::move(value);
+    state_.store(Fulfilled, std::memory_order_release);
+    fail = std::move(failBlocks_);
+    dropped = takeCancellationWork();
+    done = std::move(doneBlocks_);
+    observers = std::move(observerBlocks_);
+    finally = std::move(finallyBlocks_);
+    for (auto& registration : done) Registration::deliverDone(registration, value_);
+    for (auto& registration : observers) Registration::deliverObserver(registration, value_);
+    for (auto& registration : finally) Registration::deliverFinally(registration);
 }
 
-void NQVPromise::submitReject(ErrorPtr error) {
-    queue_->async([promise = self(), error = std::move(error)]() mutable {
-        if (promise->state_.load(std::memory_order_relaxed) != Pending) return;
-        promise->error_ = std::move(error);
-        promise->state_.store(Rejected, std::memory_order_release);
-        promise->doneBlocks_.clear();
-        promise->observerBlocks_.clear();
-        promise->dropCancellationWork();
-        auto fail = std::move(promise->failBlocks_);
-        for (auto& wrapper : fail) wrapper->invokeWithError(promise->error_, wrapper);
-        auto finally = std::move(promise->finallyBlocks_);
-        for (auto& wrapper : finally) wrapper->invokeFinally(wrapper);
-    });
+void NQVPromise::settleRejected(ErrorPtr error) {
+    std::vector<RegistrationPtr> done, observers, fail, finally;
+    Work dropped;
+    std::lock_guard lock(mutex_);
+    if (state_.load(std::memory_order_relaxed) != Pending) return;
+    error_ = std::move(error);
+    state_.store(Rejected, std::memory_order_release);
+    done = std::move(doneBlocks_);
+    observers = std::move(observerBlocks_);
+    dropped = takeCancellationWork();
+    fail = std::move(failBlocks_);
+    finally = std::move(finallyBlocks_);
+    for (auto& registration : fail) Registration::deliverFail(registration, error_);
+    for (auto& registration : finally) Registration::deliverFinally(registration);
 }
 
 // Short forms.
@@ -246,7 +244,7 @@ NQVPromiseProviderPtr NQVPromise::join(const std::vector<NQVPromisePtr>& promise
         joined->fulfillWith(std::vector<std::any>{});
         return joined;
     }
-    // Results and counter are touched only by member callbacks, all on the joined promise's queue.
+    // Results and counter are touched only by member callbacks, all on the join's own serial queue.
     struct JoinState {
         std::vector<std::any> results;
         size_t fulfilled = 0;
@@ -255,7 +253,7 @@ NQVPromiseProviderPtr NQVPromise::join(const std::vector<NQVPromisePtr>& promise
     };
     auto state = std::make_shared<JoinState>();
     state->results.resize(promises.size());
-    auto queue = joined->queue();
+    auto queue = platform::DispatchQueue::makeSerial();
     joined->cancelled([state, queue] {
         std::vector<NQVPromiseCancelablePtr> handles;
         {
@@ -287,7 +285,9 @@ NQVPromiseProviderPtr NQVPromise::join(const std::vector<NQVPromisePtr>& promise
 // ---- provider ----------------------------------------------------------------------
 
 NQVPromiseProviderPtr NQVPromiseProvider::make() {
-    return NQVPromiseProviderPtr(new NQVPromiseProvider());
+    // One allocation for the promise and its count; the constructor stays protected.
+    struct Made final : NQVPromiseProvider {};
+    return std::make_shared<Made>();
 }
 
 NQVPromiseProviderPtr NQVPromiseProvider::fulfilledPromise(std::any value) {
@@ -313,12 +313,12 @@ void NQVPromiseProvider::fulfillWith(std::any value) {
         when(other);
         return;
     }
-    submitFulfil(std::move(value));
+    settleFulfilled(std::move(value));
 }
 
 void NQVPromiseProvider::reject() { rejectWith(platform::makeError("com.nqv.promise.null-rejection", 0)); }
 
-void NQVPromiseProvider::rejectWith(ErrorPtr error) { submitReject(std::move(error)); }
+void NQVPromiseProvider::rejectWith(ErrorPtr error) { settleRejected(std::move(error)); }
 
 void NQVPromiseProvider::settleWithResult(std::any result, const DispatchQueuePtr& queue) {
     if (auto other = promiseInAny(result)) {
@@ -326,7 +326,7 @@ void NQVPromiseProvider::settleWithResult(std::any result, const DispatchQueuePt
     } else if (auto error = std::any_cast<ErrorPtr>(&result); error && *error) {
         rejectWith(*error);
     } else {
-        submitFulfil(std::move(result));
+        settleFulfilled(std::move(result));
     }
 }
 

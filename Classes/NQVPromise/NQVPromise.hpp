@@ -5,14 +5,18 @@
 // returns a handle whose `cancel` withdraws it. When a withdrawal leaves a pending promise without
 // done or finally callbacks, the promise cancels itself.
 //
-// State and callback lists live on the promise's private serial queue: registering, settling and
-// withdrawing only submit a task there and return, so nothing blocks and no callback ever runs
-// inside the call that registered it. Any thread.
+// State and callback lists are guarded by the promise's own lock, held only for a few list
+// operations and for posting delivery tasks, never while consumer or producer code runs.
+// Registering, settling and withdrawing take effect at once on the calling thread; every
+// callback still runs as a task on its queue, never inside the call that registered it. Tasks of
+// one settlement are posted in the stated order (done, observer, finally; or fail, finally)
+// before any registration that comes after it posts its own. Any thread.
 
 #include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "Classes/NQVPromise/NQVPromiseCancelable.hpp"
@@ -64,30 +68,30 @@ public:
     // with none), or rejected with the first member error. An empty list fulfils at once.
     static NQVPromiseProviderPtr join(const std::vector<std::shared_ptr<NQVPromise>>& promises);
 
-    // Read from any thread; may lag behind a settlement that was just requested.
+    // Read from any thread.
     std::int64_t promiseState() const { return state_.load(std::memory_order_acquire); }
-    const platform::DispatchQueuePtr& queue() const { return queue_; }
 
 protected:
     NQVPromise();
 
-    struct Wrapper;
-    using WrapperPtr = std::shared_ptr<Wrapper>;
+    struct Registration;
+    using RegistrationPtr = std::shared_ptr<Registration>;
 
-    // Settlement tasks, submitted to the private queue.
-    void submitFulfil(std::any value);
-    void submitReject(platform::ErrorPtr error);
+    // Settlement: only the first one changes the promise; later ones do nothing.
+    void settleFulfilled(std::any value);
+    void settleRejected(platform::ErrorPtr error);
 
 private:
-    void registerWrappers(WrapperPtr done, WrapperPtr observer, WrapperPtr fail, WrapperPtr finally);
-    void withdraw(const WrapperPtr& done, const WrapperPtr& observer, const WrapperPtr& fail,
-                  const WrapperPtr& finally);
+    void add(const RegistrationPtr& registration);
+    void withdraw(const RegistrationPtr& registration);
     std::shared_ptr<NQVPromise> self();
 
-    platform::DispatchQueuePtr queue_;
+    // Written under mutex_; read without it by promiseState().
     std::atomic<std::int64_t> state_{Pending};
-    // Touched only on queue_.
-    std::vector<WrapperPtr> doneBlocks_, observerBlocks_, failBlocks_, finallyBlocks_;
+    // Guards the lists, the value and the error.
+    std::mutex mutex_;
+    // Each list holds the registrations that gave a callback of its kind, in registration order.
+    std::vector<RegistrationPtr> doneBlocks_, observerBlocks_, failBlocks_, finallyBlocks_;
     std::any value_;
     platform::ErrorPtr error_;
 };

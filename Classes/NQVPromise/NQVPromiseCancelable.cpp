@@ -23,6 +23,11 @@ void NQVPromiseCancelable::dropCancellationWork() {
     onCancel_ = nullptr;
 }
 
+NQVPromiseCancelable::Work NQVPromiseCancelable::takeCancellationWork() {
+    std::lock_guard lock(workMutex_);
+    return std::exchange(onCancel_, nullptr);
+}
+
 void NQVPromiseCancelable::cancel() {
     // Keep ourselves alive while the work runs: it may drop the last outside reference.
     auto keepAlive = weak_from_this().lock();

@@ -34,6 +34,8 @@ protected:
     virtual void onCanceled();
     void markCanceled() { canceled_.store(true, std::memory_order_release); }
     void dropCancellationWork();
+    // Takes the installed work out of its slot, leaving none; the caller destroys it.
+    Work takeCancellationWork();
 
 private:
     std::atomic<bool> canceled_{false};

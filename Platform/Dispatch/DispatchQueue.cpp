@@ -1,6 +1,8 @@
 #include "Platform/Dispatch/DispatchQueue.hpp"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -20,7 +22,11 @@ namespace {
 
 thread_local DispatchQueue* currentQueue = nullptr;
 
-// The shared workers behind every non-main queue. Jobs of higher priority are taken first.
+// The shared workers behind every non-main queue, one per core. Jobs of higher priority are
+// taken first. A worker that runs out of jobs sleeps, except one: it spins for a short while
+// first, since hand-offs between queues come in quick succession and waking a sleeping thread
+// costs far more than a short spin. One spinner at most, so that idle workers leave the cores
+// to the network thread and the main thread.
 class WorkerPool {
 public:
     static WorkerPool& shared() {
@@ -30,13 +36,16 @@ public:
 
     void submit(QueuePriority priority, Task job) {
         outstanding_.fetch_add(1);
+        bool wake;
         {
             std::lock_guard lock(mutex_);
             jobs_[static_cast<size_t>(priority)].push_back(std::move(job));
             queued_.fetch_add(1, std::memory_order_release);
+            // The spinner picks the job up by itself. A spinner stops spinning under the lock,
+            // so seen here it is bound to look at the queue again.
+            wake = !spinning_ && sleepers_ > 0;
         }
-        // Spinning workers pick the job up by themselves; wake a sleeper only if there is one.
-        if (spinners_.load() == 0 && sleepers_.load() > 0) wake_.notify_one();
+        if (wake) wake_.notify_one();
     }
 
     long outstanding() const { return outstanding_.load(); }
@@ -46,10 +55,18 @@ public:
         idle_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return outstanding_.load() != seen; });
     }
 
+    static unsigned workerCount() { return std::max(2u, std::thread::hardware_concurrency()); }
+
+    int spinning() {
+        std::lock_guard lock(mutex_);
+        return spinning_ ? 1 : 0;
+    }
+
 private:
+    static constexpr auto kSpinTime = std::chrono::microseconds(50);
+
     WorkerPool() {
-        unsigned count = std::max(4u, std::thread::hardware_concurrency() * 2);
-        for (unsigned i = 0; i < count; ++i) std::thread([this] { work(); }).detach();
+        for (unsigned i = 0; i < workerCount(); ++i) std::thread([this] { work(); }).detach();
     }
 
     void work() {
@@ -65,53 +82,57 @@ private:
         }
     }
 
-    // Takes the next job, spinning a little before sleeping: hand-offs between queues are
-    // frequent and short, and waking a sleeping thread costs far more than the spin.
     Task take() {
-        ++spinners_;
-        for (int spin = 0;; ++spin) {
-            if (queued_.load(std::memory_order_acquire) > 0 || spin >= kSpins) {
-                std::unique_lock lock(mutex_);
-                if (spin >= kSpins && !hasJob()) {
-                    ++sleepers_;
-                    --spinners_;
-                    wake_.wait(lock, [&] { return hasJob(); });
-                    ++spinners_;
-                    --sleepers_;
-                }
-                if (hasJob()) {
-                    for (auto& list : jobs_) {
-                        if (!list.empty()) {
-                            Task job = std::move(list.front());
-                            list.pop_front();
-                            queued_.fetch_sub(1, std::memory_order_relaxed);
-                            --spinners_;
-                            // Others may be queued behind it with every spinner now busy.
-                            if (queued_.load() > 0 && spinners_.load() == 0 && sleepers_.load() > 0) wake_.notify_one();
-                            return job;
-                        }
-                    }
-                }
-                spin = 0;
-                continue;
+        std::unique_lock lock(mutex_);
+        bool spun = false;
+        for (;;) {
+            if (auto job = popLocked()) return job;
+            if (!spinning_ && !spun) {
+                spinning_ = true;
+                lock.unlock();
+                spin();
+                lock.lock();
+                spinning_ = false;
+                spun = true;
+                continue;  // a job queued while spinning is seen here
             }
+            ++sleepers_;
+            wake_.wait(lock, [&] { return queued_.load(std::memory_order_relaxed) > 0; });
+            --sleepers_;
+            spun = false;
+        }
+    }
+
+    // Waits for a job to be queued, for at most kSpinTime.
+    void spin() {
+        auto until = std::chrono::steady_clock::now() + kSpinTime;
+        for (int round = 0;; ++round) {
+            if (queued_.load(std::memory_order_acquire) > 0) return;
+            if ((round & 63) == 63 && std::chrono::steady_clock::now() >= until) return;
             __builtin_ia32_pause();
         }
     }
 
-    bool hasJob() const {
-        for (const auto& list : jobs_)
-            if (!list.empty()) return true;
-        return false;
+    // Under mutex_: the next job by priority, or none. Wakes a sleeper if jobs remain and no one
+    // is spinning to take them.
+    Task popLocked() {
+        for (auto& list : jobs_) {
+            if (list.empty()) continue;
+            Task job = std::move(list.front());
+            list.pop_front();
+            long left = queued_.fetch_sub(1, std::memory_order_relaxed) - 1;
+            if (left > 0 && !spinning_ && sleepers_ > 0) wake_.notify_one();
+            return job;
+        }
+        return nullptr;
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::array<std::deque<Task>, 4> jobs_;
-    static constexpr int kSpins = 4000;
-    std::atomic<long> queued_{0};
-    std::atomic<int> sleepers_{0};
-    std::atomic<int> spinners_{0};
+    std::array<std::deque<Task>, 4> jobs_;  // under mutex_
+    bool spinning_ = false;                 // under mutex_
+    int sleepers_ = 0;                      // under mutex_
+    std::atomic<long> queued_{0};           // written under mutex_, read by the spinner without it
     std::atomic<long> outstanding_{0};
     std::mutex idleMutex_;
     std::condition_variable idle_;
@@ -204,6 +225,8 @@ void runTask(const Task& task, DispatchQueue* queue) {
 
 long outstandingPoolJobs() { return WorkerPool::shared().outstanding(); }
 void waitForPoolChange(long seen, int milliseconds) { WorkerPool::shared().waitForChange(seen, milliseconds); }
+unsigned poolWorkerCount() { return WorkerPool::workerCount(); }
+int spinningPoolWorkers() { return WorkerPool::shared().spinning(); }
 
 }  // namespace detail
 

@@ -1,7 +1,7 @@
 #pragma once
 // Dispatch queues: serial queues, the main queue (drained by the main RunLoop on the main thread)
-// and global concurrent queues by priority, all running on one shared worker pool. Serial queues
-// are cheap (a list and a flag); every promise owns one. All operations are safe from any thread.
+// and global concurrent queues by priority, all running on one shared worker pool of one worker
+// per core. Serial queues are cheap (a list and a flag). All operations are safe from any thread.
 // A task that throws is logged and dropped; it never takes the process down.
 
 #include <functional>
@@ -51,6 +51,9 @@ void runTask(const Task& task, DispatchQueue* queue);
 // Jobs submitted to the worker pool and not yet finished (the run loop's idleness test).
 long outstandingPoolJobs();
 void waitForPoolChange(long seen, int milliseconds);
+// The pool's shape, for tests: its worker count, and how many workers spin for work right now.
+unsigned poolWorkerCount();
+int spinningPoolWorkers();
 }  // namespace detail
 
 }  // namespace platform

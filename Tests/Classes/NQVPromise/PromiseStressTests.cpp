@@ -78,3 +78,26 @@ TEST(PromiseStress, ChainsSettledFromOtherThreadsAllArriveOnTheMainQueue) {
     EXPECT_EQ(arrived, kChains);
     EXPECT_FALSE(offMain);
 }
+
+// A registration made on another thread once the promise shows itself settled is delivered after
+// every callback of that settlement on a shared serial queue, even while the settling thread is
+// still handing its callbacks out.
+TEST(PromiseStress, ARegistrationAfterSettlementIsDeliveredAfterTheSettlementsCallbacks) {
+    platform::VirtualTimeScope time;
+    auto queue = platform::DispatchQueue::makeSerial("test.order");
+    constexpr int kRounds = 300;
+    std::vector<std::vector<int>> order(kRounds);  // each written only on `queue`
+    for (int round = 0; round < kRounds; ++round) {
+        auto promise = NQVPromiseProvider::make();
+        auto& seen = order[round];
+        for (int early = 0; early < 4; ++early) promise->done([&seen, early](const std::any&) { seen.push_back(early); }, queue);
+        std::thread late([&] {
+            while (promise->promiseState() == NQVPromise::Pending) std::this_thread::yield();
+            promise->done([&seen](const std::any&) { seen.push_back(4); }, queue);
+        });
+        promise->fulfill();
+        late.join();
+    }
+    time.runUntilIdle();
+    for (int round = 0; round < kRounds; ++round) EXPECT_EQ(order[round], (std::vector<int>{0, 1, 2, 3, 4})) << round;
+}

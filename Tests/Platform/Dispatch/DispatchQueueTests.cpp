@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -29,6 +30,30 @@ TEST(DispatchQueue, CurrentQueueIsTheRunningTasksQueueOrTheThreadsDefault) {
     EXPECT_TRUE(sawSerial);
     EXPECT_TRUE(sawGlobal);
     EXPECT_TRUE(sawMain);
+}
+
+// Idle workers must leave the cores to the network and main threads: one worker per core, and
+// no more than one of them spinning for work, also while jobs come and go from many queues.
+TEST(DispatchQueue, ThePoolHasOneWorkerPerCoreAndAtMostOneSpinner) {
+    platform::VirtualTimeScope time;
+    EXPECT_EQ(platform::detail::poolWorkerCount(), std::max(2u, std::thread::hardware_concurrency()));
+
+    std::atomic<int> mostSpinning{0};
+    auto sample = [&] {
+        int now = platform::detail::spinningPoolWorkers();
+        for (int seen = mostSpinning.load(); now > seen && !mostSpinning.compare_exchange_weak(seen, now);) {
+        }
+    };
+    std::vector<platform::DispatchQueuePtr> queues;
+    for (int i = 0; i < 8; ++i) queues.push_back(DispatchQueue::makeSerial("test.pool"));
+    for (int round = 0; round < 200; ++round) {
+        for (auto& queue : queues) queue->async(sample);
+        DispatchQueue::global()->async(sample);
+        sample();
+    }
+    time.runUntilIdle();
+    sample();
+    EXPECT_LE(mostSpinning.load(), 1);
 }
 
 TEST(DispatchQueue, SerialQueueRunsTasksOneAtATimeInSubmissionOrder) {
