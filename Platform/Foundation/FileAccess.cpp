@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <cstdio>
 #include <random>
 
 #include <fcntl.h>
@@ -168,6 +169,27 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     if (folder.get() >= 0) ::fsync(folder.get());
     if (error) error->clear();
     return true;
+}
+
+std::optional<std::filesystem::path> moveFileAside(const std::filesystem::path& file) {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string base = file.filename().string() + ".corrupt-" + stamp;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto aside = file.parent_path() / (attempt == 0 ? base : base + "-" + std::to_string(attempt));
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return std::nullopt;
+        // A file system without the no-replace rename: check the name first, then rename.
+        struct stat existing {};
+        if (::lstat(aside.c_str(), &existing) == 0) continue;
+        if (::rename(file.c_str(), aside.c_str()) == 0) return aside;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -57,4 +57,9 @@ std::string describeFileRead(const FileContents& contents, std::uint64_t sizeLim
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                          std::filesystem::perms permissions, std::error_code* error = nullptr);
 
+// Renames a file that could not be used to "<name>.corrupt-<UTC time>" beside it, so that it is
+// kept for inspection and no longer read; never over an existing name. Links are moved as links.
+// The new path, or absent when it could not be moved.
+std::optional<std::filesystem::path> moveFileAside(const std::filesystem::path& file);
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include <plist/plist.h>
 
 #include "Platform/Foundation/FileAccess.hpp"
+#include "Platform/Foundation/PropertyListShape.hpp"
 
 namespace platform {
 namespace {
@@ -18,6 +20,9 @@ namespace {
 constexpr double kSecondsFrom1970To2001 = 978307200.0;
 // Nesting beyond this is refused rather than followed (a corrupt file must not exhaust the stack).
 constexpr int kMaximumDepth = 256;
+
+// Thrown while converting a node that cannot be read; the whole list is then unreadable.
+struct UnreadableList {};
 
 struct PlistDeleter {
     void operator()(plist_t node) const {
@@ -52,9 +57,11 @@ nlohmann::json toJSON(plist_t node, int depth) {
             return value;
         }
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            return takeString(raw);
+            // Read by length: libplist's own getter stops the process on a NUL inside the text.
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            if (!text || std::memchr(text, 0, length)) throw UnreadableList();
+            return std::string(text, length);
         }
         case PLIST_KEY: {
             char* raw = nullptr;
@@ -162,13 +169,20 @@ plist_t fromJSON(const nlohmann::json& value, int depth) {
 
 std::optional<nlohmann::json> PropertyList::fromData(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    PropertyListShapeLimits limits;
+    limits.maximumDepth = kMaximumDepth;
+    if (!isPropertyListWithinLimits(bytes, limits)) return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
     PlistHandle handle(root);
     if (!root) return std::nullopt;
-    auto value = toJSON(root, 0);
-    if (value.is_null()) return std::nullopt;
-    return value;
+    try {
+        auto value = toJSON(root, 0);
+        if (value.is_null()) return std::nullopt;
+        return value;
+    } catch (const UnreadableList&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<nlohmann::json> PropertyList::readFile(const std::filesystem::path& file, std::uint64_t sizeLimit) {
@@ -204,7 +218,10 @@ std::optional<PropertyList::Date> PropertyList::dateValue(const nlohmann::json& 
     auto found = value.find(kDateKey);
     if (found == value.end() || !found->is_number()) return std::nullopt;
     double seconds = found->get<double>();
-    if (!std::isfinite(seconds)) return std::nullopt;
+    // Beyond the clock's range (about 292 years either side of 1970) a date cannot be held: a
+    // stored value out there is treated as absent rather than wrapped around.
+    constexpr double kClockRangeSeconds = std::chrono::duration<double>(Date::duration::max()).count();
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= kClockRangeSeconds * 0.999) return std::nullopt;
     auto since1970 = std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds));
     return Date(since1970);
 }

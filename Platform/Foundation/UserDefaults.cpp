@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "Platform/Foundation/Bundle.hpp"
+#include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Foundation/FileLocations.hpp"
 #include "Platform/Foundation/PropertyList.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -18,6 +19,8 @@ std::filesystem::path standardFile() {
 }
 
 constexpr auto kFilePermissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+// Settings are a few kilobytes; a file far larger is not ours.
+constexpr std::uint64_t kFileSizeLimit = 4 * 1024 * 1024;
 
 }  // namespace
 
@@ -46,13 +49,23 @@ UserDefaults::~UserDefaults() {
 void UserDefaults::load() {
     values_ = nlohmann::json::object();
     isDirty_ = false;
-    std::error_code error;
-    if (!std::filesystem::exists(file_, error)) return;
-    auto contents = PropertyList::readFile(file_);
-    if (contents && contents->is_object()) {
-        values_ = std::move(*contents);
+    auto contents = readWholeFile(file_, kFileSizeLimit);
+    if (contents.status == FileReadStatus::Missing) return;
+    std::optional<nlohmann::json> read;
+    if (contents.isRead()) read = PropertyList::fromData(contents.bytes);
+    if (read && read->is_object()) {
+        values_ = std::move(*read);
+        return;
+    }
+    // The application must start whatever the file holds: the file is kept aside for inspection,
+    // out of the way of the next save.
+    std::string reason = contents.isRead() ? "not a readable property list" : describeFileRead(contents, kFileSizeLimit);
+    if (auto aside = moveFileAside(file_)) {
+        logFormat(LogLevel::Error, "User defaults file {} is {}; moved to {} and starting with default settings",
+                  file_.string(), reason, aside->filename().string());
     } else {
-        logFormat(LogLevel::Warning, "User defaults file {} is unreadable; starting with no settings", file_.string());
+        logFormat(LogLevel::Error, "User defaults file {} is {} and could not be moved aside; starting with default settings",
+                  file_.string(), reason);
     }
 }
 

@@ -74,10 +74,14 @@ void CookieJar::load() {
     std::lock_guard lock(mutex_);
     auto contents = readWholeFile(*file_, kCookieFileSizeLimit);
     if (contents.status == FileReadStatus::Missing) return;
-    auto document = nlohmann::json::parse(contents.bytes, nullptr, false);
+    auto document = contents.isRead() ? nlohmann::json::parse(contents.bytes, nullptr, false) : nlohmann::json();
     auto list = document.is_object() ? document.find("cookies") : document.end();
     if (!document.is_object() || list == document.end() || !list->is_array()) {
-        logMessage(LogLevel::Warning, "Cookie file unreadable; starting with an empty jar");
+        // Kept aside for inspection, so that the next save does not overwrite it.
+        auto aside = moveFileAside(*file_);
+        logFormat(LogLevel::Error, "Cookie file {} is {}; {}; starting with an empty jar", file_->filename().string(),
+                  contents.isRead() ? "not a cookie list" : describeFileRead(contents, kCookieFileSizeLimit),
+                  aside ? "moved to " + aside->filename().string() : std::string("it could not be moved aside"));
         return;
     }
     for (const auto& record : *list) {

@@ -12,6 +12,7 @@
 
 #include "Platform/Foundation/FileLocations.hpp"
 #include "Platform/Foundation/PropertyList.hpp"
+#include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 
 namespace platform {
@@ -85,6 +86,57 @@ TEST_F(UserDefaultsTest, AnUnreadableFileGivesAnEmptyStore) {
     defaults.setBool("fresh", true);
     EXPECT_TRUE(defaults.synchronize());
     EXPECT_TRUE(UserDefaults(file).boolForKey("fresh"));
+}
+
+// Whatever is in the settings file, the application starts with default settings and keeps the
+// file aside, byte for byte, for inspection.
+TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsMovedAsideAndTheStoreStartsEmpty) {
+    using namespace std::string_literals;
+    std::string deep = "<?xml version=\"1.0\"?><plist>";
+    for (int level = 0; level < 200000; ++level) deep += "<dict><key>a</key>";
+    struct Case {
+        const char* name;
+        std::string contents;
+    } cases[] = {
+        {"a NUL inside a text", "<?xml version=\"1.0\"?><plist><dict><key>env</key><string>Dev\0x</string></dict></plist>"s},
+        {"nesting that overflows the parser's stack", deep},
+        {"a list where the dictionary belongs", "<?xml version=\"1.0\"?><plist><array/></plist>"},
+        {"garbage", "garbage"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(file, std::ios::binary) << item.contents;
+        ScopedLogCapture log;
+        UserDefaults defaults(file);
+        EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+        EXPECT_FALSE(std::filesystem::exists(file));
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_THAT(kept[0].filename().string(), ::testing::StartsWith("defaults.plist.corrupt-"));
+        std::ifstream stream(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), item.contents);
+        EXPECT_TRUE(log.contains(kept[0].filename().string()));
+        // A save writes a fresh file and leaves the kept one alone.
+        defaults.setBool("fresh", true);
+        EXPECT_TRUE(defaults.synchronize());
+        EXPECT_TRUE(UserDefaults(file).boolForKey("fresh"));
+        EXPECT_TRUE(std::filesystem::exists(kept[0]));
+    }
+}
+
+TEST_F(UserDefaultsTest, StoredDatesBeyondTheClocksRangeAreAbsent) {
+    std::ofstream(file) << "<?xml version=\"1.0\"?><plist><dict>"
+                           "<key>soon</key><dict><key>$date</key><real>1e12</real></dict>"
+                           "<key>never</key><dict><key>$date</key><real>1e300</real></dict>"
+                           "<key>fine</key><date>2014-11-05T17:03:09Z</date>"
+                           "</dict></plist>";
+    UserDefaults defaults(file);
+    EXPECT_FALSE(defaults.dateForKey("soon"));
+    EXPECT_FALSE(defaults.dateForKey("never"));
+    EXPECT_EQ(defaults.dateForKey("fine"), std::chrono::system_clock::time_point(std::chrono::seconds(1415206989)));
 }
 
 TEST_F(UserDefaultsTest, SafeFromManyThreads) {

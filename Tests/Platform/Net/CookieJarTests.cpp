@@ -1,7 +1,9 @@
 #include "Platform/Net/CookieJar.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,26 @@ TEST_F(CookieJarTests, ABrokenFileGivesAnEmptyJar) {
         std::ofstream(file) << contents;
         EXPECT_TRUE(CookieJar::makePersistent(file)->cookies().empty());
     }
+}
+
+TEST_F(CookieJarTests, AnUnreadableFileIsKeptAsideAndNotOverwritten) {
+    auto folder = std::filesystem::temp_directory_path() / ("nqv-cookie-aside-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    auto broken = folder / "Cookies.json";
+    std::ofstream(broken) << "{\"cookies\": 5}";
+    auto jar = CookieJar::makePersistent(broken);
+    EXPECT_TRUE(jar->cookies().empty());
+    jar->setCookiesFromResponseHeaders(setCookies({"kept=1; Max-Age=3600"}), "http://example.com/");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "Cookies.json");
+    EXPECT_EQ(names[1].rfind("Cookies.json.corrupt-", 0), 0u) << names[1];
+    std::ifstream stream(folder / names[1]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), "{\"cookies\": 5}");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CookieJarTests, ALinkPlantedBesideTheFileDoesNotRedirectTheSave) {
