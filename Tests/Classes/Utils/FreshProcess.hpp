@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "Classes/AppConfiguration.hpp"
+#include "Classes/Utils/QXSessionUtils.hpp"
 #include "Classes/Utils/QXUrlRegistry.hpp"
 #include "Classes/Utils/UDID.hpp"
 #include "Platform/Foundation/Bundle.hpp"
@@ -74,6 +75,7 @@ public:
         AppConfiguration::resetForTesting();
         QXUrlRegistry::resetForTesting();
         UDID::resetForTesting();
+        QXSessionUtils::forgetUnsavedTokenForTesting();
         platform::Device::current().resetUserInterfaceIdiomForTesting();
         platform::Device::current().resetIdentifierForVendorForTesting();
     }
