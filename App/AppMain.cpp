@@ -20,9 +20,11 @@
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/DataModels/WEVNavigationMenuItem.hpp"
 #include "Classes/Utils/PlatformUtilities.hpp"
+#include "Classes/Utils/QXSessionUtils.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Device.hpp"
+#include "Platform/Foundation/FileLocations.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/Net/ClientDescription.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
@@ -205,6 +207,12 @@ int runApplication(std::ostream& out, std::ostream& err) {
     }
     if (!failure.empty()) {
         err << "nqvqx: loading failed: " << failure << "\n";
+        return 1;
+    }
+    if (QXSessionUtils::hasUnsavedDeviceRegistrationToken()) {
+        // The service replaced the stored registration and the new one exists only in this run.
+        err << "nqvqx: the device registration could not be saved in " << platform::dataDirectory().string()
+            << "; the next start will need a new sign-in\n";
         return 1;
     }
     return 0;

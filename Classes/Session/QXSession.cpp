@@ -122,7 +122,12 @@ Promise<QXSessionPtr> QXSession::attemptAutoLogin() {
                 return sessionError(kSessionErrorLoginUnreadable, "The sign-in reply carries no device registration.");
             }
             *affiliateAccountId = login->affiliateAccountId;
-            QXSessionUtils::saveDeviceRegistrationToken(tokenFromRecord(*rememberMeToken, login->affiliateCode));
+            if (!QXSessionUtils::saveDeviceRegistrationToken(tokenFromRecord(*rememberMeToken, login->affiliateCode))) {
+                // The service has replaced the stored token: this run keeps the new one in memory,
+                // and the next start will need a new sign-in.
+                platform::logMessage(platform::LogLevel::Error,
+                                     "The renewed device registration could not be stored; the next start will need a new sign-in");
+            }
             return None{};
         })
         .then([session](const None&) { return session->loadUser(); })
@@ -219,7 +224,10 @@ void QXSession::doDeviceRegistrationCheck() {
     auto affiliateCode = *user->affiliate()->code();
     registerDeviceToken().done(
         [affiliateCode](const std::shared_ptr<QXRegisterDeviceTokenResponse>& token) {
-            QXSessionUtils::saveDeviceRegistrationToken(tokenFromRecord(*token, affiliateCode));
+            if (!QXSessionUtils::saveDeviceRegistrationToken(tokenFromRecord(*token, affiliateCode))) {
+                platform::logMessage(platform::LogLevel::Error,
+                                     "The new device registration could not be stored; the next start will need a new sign-in");
+            }
         },
         [](const ErrorPtr&) {
             platform::logMessage(platform::LogLevel::Error, "An unexpected error occurred during device registration");

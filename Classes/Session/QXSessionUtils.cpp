@@ -1,9 +1,12 @@
 #include "Classes/Utils/QXSessionUtils.hpp"
 
+#include <mutex>
+
 #include <fmt/format.h>
 
 #include "Classes/AppConfiguration.hpp"
 #include "Platform/Foundation/SecureStore.hpp"
+#include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/TextValues.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 
@@ -30,6 +33,18 @@ std::optional<QXSessionUtils::Date> decodeDate(const std::optional<std::string>&
         std::chrono::duration_cast<QXSessionUtils::Date::duration>(std::chrono::microseconds(microseconds)));
 }
 
+// A token the service issued that could not be stored: the service has replaced the previous one,
+// so it is the only valid registration left and lives here until the run ends.
+std::mutex& unsavedTokenMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<DeviceRegistrationToken>& unsavedToken() {
+    static std::optional<DeviceRegistrationToken> token;
+    return token;
+}
+
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int daysInMonth(int year, int month) {
@@ -39,22 +54,45 @@ int daysInMonth(int year, int month) {
 
 }  // namespace
 
-void QXSessionUtils::saveDeviceRegistrationToken(const DeviceRegistrationToken& token) {
+bool QXSessionUtils::saveDeviceRegistrationToken(const DeviceRegistrationToken& token) {
     auto store = keychain();
-    store.setString(kTokenToken, token.token);
-    store.setString(kTokenUserTkey, token.userTkey);
-    store.setString(kTokenAuthDataElement, token.authnDataElement);
-    store.setString(kTokenExpirationTime, encodeDate(token.expirationTime));
+    bool saved = store.setString(kTokenToken, token.token);
+    saved = store.setString(kTokenUserTkey, token.userTkey) && saved;
+    saved = store.setString(kTokenAuthDataElement, token.authnDataElement) && saved;
+    saved = store.setString(kTokenExpirationTime, encodeDate(token.expirationTime)) && saved;
     auto& defaults = platform::UserDefaults::standard();
     if (token.affiliateCode) {
         defaults.setString(kTokenAffiliateName, *token.affiliateCode);
     } else {
         defaults.removeObjectForKey(kTokenAffiliateName);
     }
-    defaults.synchronize();
+    saved = defaults.synchronize() && saved;
+    std::lock_guard lock(unsavedTokenMutex());
+    if (saved) {
+        unsavedToken().reset();
+    } else {
+        unsavedToken() = token;
+        platform::logMessage(platform::LogLevel::Error,
+                             "The device registration could not be stored; it is kept for this run only");
+    }
+    return saved;
+}
+
+bool QXSessionUtils::hasUnsavedDeviceRegistrationToken() {
+    std::lock_guard lock(unsavedTokenMutex());
+    return unsavedToken().has_value();
+}
+
+void QXSessionUtils::forgetUnsavedTokenForTesting() {
+    std::lock_guard lock(unsavedTokenMutex());
+    unsavedToken().reset();
 }
 
 std::optional<DeviceRegistrationToken> QXSessionUtils::loadRegisterDeviceToken() {
+    {
+        std::lock_guard lock(unsavedTokenMutex());
+        if (unsavedToken()) return unsavedToken();
+    }
     auto store = keychain();
     auto stored = store.stringForKey(kTokenToken);
     if (!stored) return std::nullopt;
@@ -68,6 +106,10 @@ std::optional<DeviceRegistrationToken> QXSessionUtils::loadRegisterDeviceToken()
 }
 
 void QXSessionUtils::deleteDeviceRegistrationToken() {
+    {
+        std::lock_guard lock(unsavedTokenMutex());
+        unsavedToken().reset();
+    }
     auto store = keychain();
     store.removeItem(kTokenToken);
     store.removeItem(kTokenUserTkey);

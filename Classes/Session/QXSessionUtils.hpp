@@ -4,7 +4,8 @@
 // credential: its token, user key, authentication data and expiry live in the secure store
 // (service and access group "com.nqv"), never in the plain user defaults and never in the log; the
 // provider code stays in the user defaults under "affiliateName". Class operations only, no state
-// of their own; any thread (a save and a delete running together can interleave key by key).
+// of their own beyond a token that could not be stored; any thread (a save and a delete running
+// together can interleave key by key).
 
 #include <chrono>
 #include <optional>
@@ -37,11 +38,19 @@ public:
     QXSessionUtils() = delete;
 
     // Writes the five fields (an absent field removes its entry) and saves the user defaults at once.
-    static void saveDeviceRegistrationToken(const DeviceRegistrationToken& token);
-    // The stored token, or absent when no "DevRegToken" is stored; missing entries stay absent.
+    // False when any of it could not be stored (the state folder cannot be written): the service has
+    // then replaced the previous token, so this one is kept in memory for the rest of the run and
+    // `loadRegisterDeviceToken` gives it; the caller reports the failure.
+    static bool saveDeviceRegistrationToken(const DeviceRegistrationToken& token);
+    // The token kept in memory after a failed save, else the stored token; absent when there is
+    // neither. Missing entries stay absent.
     static std::optional<DeviceRegistrationToken> loadRegisterDeviceToken();
-    // Removes the five entries and saves the user defaults at once.
+    // Removes the five entries (and any token kept in memory) and saves the user defaults at once.
     static void deleteDeviceRegistrationToken();
+    // True while a token the service issued lives only in memory (it will be lost at exit).
+    static bool hasUnsavedDeviceRegistrationToken();
+    // Tests: forget the token kept in memory, as a new process would.
+    static void forgetUnsavedTokenForTesting();
 
     // "yyyy-MM-ddTHH:mm:ssZ" in UTC, Gregorian calendar and ASCII digits (POSIX), whatever the
     // device's locale and time zone; fractions of a second are dropped.

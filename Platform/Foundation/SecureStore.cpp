@@ -58,18 +58,43 @@ std::filesystem::path SecureStore::pathForKey(const std::string& key) const {
 }
 
 bool SecureStore::ensureDirectory() const {
-    std::error_code error;
-    std::filesystem::create_directories(directory_, error);
-    if (!std::filesystem::is_directory(directory_, error)) return false;
-    std::filesystem::permissions(directory_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 error);
-    return !error;
+    // A link or another user's folder in the store's place is refused, never followed or chmod'ed.
+    return ensurePrivateDirectory(directory_);
+}
+
+bool SecureStore::isExistingDirectoryUsable() const {
+    struct stat status {};
+    if (::lstat(directory_.c_str(), &status) != 0) return false;
+    return ensurePrivateDirectory(directory_);
 }
 
 std::optional<std::string> SecureStore::stringForKey(const std::string& key) const {
     std::lock_guard lock(storeMutex());
+    if (!isExistingDirectoryUsable()) return std::nullopt;
     auto path = pathForKey(key);
-    // An item is a plain file of ours: a link put in its place is not followed.
+    // An item is a plain file of ours: a link, another user's file or anything but a regular file
+    // in its place is refused; an item that others could read is tightened first.
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ELOOP) logFormat(LogLevel::Error, "Secure store: the item \"{}\" is a link; refused", key);
+        return std::nullopt;
+    }
+    struct stat status {};
+    bool usable = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+    if (!usable) {
+        logFormat(LogLevel::Error, "Secure store: the item \"{}\" is not a file of this user; refused", key);
+    } else if ((status.st_mode & 077) != 0) {
+        usable = ::fchmod(descriptor, 0600) == 0;
+        if (usable) {
+            logFormat(LogLevel::Warning, "Secure store: the item \"{}\" was open to other users (mode {:o}); now 0600",
+                      key, status.st_mode & 07777);
+        } else {
+            logFormat(LogLevel::Error, "Secure store: the item \"{}\" is open to other users and cannot be tightened",
+                      key);
+        }
+    }
+    ::close(descriptor);
+    if (!usable) return std::nullopt;
     auto contents = readWholeFile(path, kItemSizeLimit, FileLinkPolicy::Refuse);
     if (!contents.isRead()) return std::nullopt;
     return std::move(contents.bytes);
@@ -88,7 +113,10 @@ bool SecureStore::setString(const std::string& key, const std::optional<std::str
 bool SecureStore::removeItem(const std::string& key) {
     std::lock_guard lock(storeMutex());
     auto path = pathForKey(key);
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    struct stat status {};
+    if (::lstat(directory_.c_str(), &status) != 0 && errno == ENOENT) return true;
+    // Never unlink inside a folder that is not the store's own.
+    if (isExistingDirectoryUsable() && (::unlink(path.c_str()) == 0 || errno == ENOENT)) return true;
     logFormat(LogLevel::Error, "Secure store: could not remove the item \"{}\"", key);
     return false;
 }

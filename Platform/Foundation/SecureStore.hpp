@@ -1,7 +1,8 @@
 #pragma once
 // The keychain stand-in: small secret items (device identifier, registration token) kept one file
 // per item in a private directory under the user's data directory ("secure-store", mode 0700),
-// each file mode 0600 and replaced atomically. Items are found by service, access group and key,
+// each file mode 0600 and replaced atomically. A store folder or item that is a link or belongs
+// to another user is refused; group or other access on existing ones is removed and logged. Items are found by service, access group and key,
 // like generic-password items. Any thread (file operations are serialised process-wide).
 // Values are never logged; failures are logged by key name only.
 
@@ -33,6 +34,7 @@ public:
 
 private:
     bool ensureDirectory() const;
+    bool isExistingDirectoryUsable() const;
 
     std::string service_;
     std::string accessGroup_;

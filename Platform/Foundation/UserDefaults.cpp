@@ -76,6 +76,11 @@ bool UserDefaults::write(bool mayCreateDirectory) {
     } else if (!std::filesystem::is_directory(file_.parent_path(), error)) {
         return false;  // the home went away before exit (a test's temporary home): nothing to keep
     }
+    if (!isOwnDirectory(file_.parent_path())) {
+        logFormat(LogLevel::Error, "Could not write the user defaults file {}: its folder is a link or another user's",
+                  file_.string());
+        return false;
+    }
     if (!PropertyList::writeFile(file_, values_, kFilePermissions)) {
         logFormat(LogLevel::Error, "Could not write the user defaults file {}", file_.string());
         return false;

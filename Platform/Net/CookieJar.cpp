@@ -214,6 +214,10 @@ void CookieJar::saveLocked() const {
     nlohmann::json document = {{"cookies", std::move(list)}};
     std::error_code ignored;
     std::filesystem::create_directories(file_->parent_path(), ignored);
+    if (!isOwnDirectory(file_->parent_path())) {
+        logMessage(LogLevel::Error, "Could not write the cookie file: its folder is a link or another user's");
+        return;
+    }
     if (!writeFileAtomically(*file_, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
                              kCookieFilePermissions)) {
         logMessage(LogLevel::Error, "Could not write the cookie file");

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -168,6 +169,35 @@ TEST(AppMainTests, AStoredTokenSignsInAtStartAndShowsTheSignedInMenu) {
     EXPECT_NE(run.printed.find("Root menu (signed in)"), std::string::npos) << run.printed;
     EXPECT_NE(run.printed.find("Watchlist"), std::string::npos) << run.printed;
     EXPECT_NE(run.printed.find("Landing page: Home"), std::string::npos) << run.printed;
+}
+
+// The service renews the registration at sign-in; when the state folder cannot take it, the run
+// says so and does not exit as if all were well, and the renewed token stays usable in the run.
+TEST(AppMainTests, ARenewedTokenThatCannotBeSavedFailsTheRunVisibly) {
+    DeviceRegistrationToken token;
+    token.token = "DEVREG-STORED";
+    token.userTkey = "U1";
+    token.authnDataElement = "AUTHN-STORED";
+    token.expirationTime = std::chrono::system_clock::now() + std::chrono::hours(24);
+    token.affiliateCode = "CABLECO";
+    ASSERT_TRUE(QXSessionUtils::saveDeviceRegistrationToken(token));
+    // A folder where the settings file belongs cannot be replaced, not even by root.
+    auto settings = platform::UserDefaults::standard().filePath();
+    std::filesystem::remove(settings);
+    std::filesystem::create_directories(settings / "blocked");
+
+    const auto run = runEntry();
+    bool keptInMemory = QXSessionUtils::hasUnsavedDeviceRegistrationToken();
+    auto inMemory = QXSessionUtils::loadRegisterDeviceToken();
+    std::filesystem::remove_all(settings);
+    QXSessionUtils::deleteDeviceRegistrationToken();
+
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.errors.find("the device registration could not be saved"), std::string::npos) << run.errors;
+    EXPECT_NE(run.printed.find("Root menu (signed in)"), std::string::npos) << run.printed;
+    EXPECT_TRUE(keptInMemory);
+    ASSERT_TRUE(inMemory);
+    EXPECT_TRUE(inMemory->token);
 }
 
 }  // namespace

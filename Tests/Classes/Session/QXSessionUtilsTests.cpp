@@ -51,6 +51,31 @@ TEST_F(QXSessionUtilsTest, SaveThenLoadGivesTheSameFields) {
     EXPECT_EQ(QXSessionUtils::loadRegisterDeviceToken(), sampleToken());
 }
 
+// A state folder that cannot be written (here a file where the store's folder belongs, which
+// stops root as well): the token the service has just issued is reported and kept for the run.
+TEST_F(QXSessionUtilsTest, ATokenThatCannotBeStoredIsReportedAndKeptForTheRun) {
+    ASSERT_TRUE(QXSessionUtils::saveDeviceRegistrationToken(sampleToken()));
+    auto store = platform::SecureStore::defaultDirectory();
+    std::filesystem::remove_all(store);
+    std::ofstream(store) << "not a folder";
+    auto renewed = sampleToken();
+    renewed.token = "token-secret-renewed";
+    platform::ScopedLogCapture log;
+    EXPECT_FALSE(QXSessionUtils::saveDeviceRegistrationToken(renewed));
+    EXPECT_TRUE(log.contains("could not be stored"));
+    EXPECT_FALSE(log.contains("token-secret-renewed"));
+    EXPECT_TRUE(QXSessionUtils::hasUnsavedDeviceRegistrationToken());
+    EXPECT_EQ(QXSessionUtils::loadRegisterDeviceToken(), renewed);
+    // Once the folder can be written again, the next save stores it and memory lets go.
+    std::filesystem::remove(store);
+    EXPECT_TRUE(QXSessionUtils::saveDeviceRegistrationToken(renewed));
+    EXPECT_FALSE(QXSessionUtils::hasUnsavedDeviceRegistrationToken());
+    process.restart();
+    EXPECT_EQ(QXSessionUtils::loadRegisterDeviceToken(), renewed);
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    EXPECT_FALSE(QXSessionUtils::loadRegisterDeviceToken());
+}
+
 TEST_F(QXSessionUtilsTest, DeleteThenLoadGivesNothing) {
     QXSessionUtils::saveDeviceRegistrationToken(sampleToken());
     QXSessionUtils::deleteDeviceRegistrationToken();

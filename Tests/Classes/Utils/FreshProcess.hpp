@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "Classes/AppConfiguration.hpp"
+#include "Classes/Utils/QXSessionUtils.hpp"
 #include "Classes/Utils/QXUrlRegistry.hpp"
 #include "Classes/Utils/UDID.hpp"
 #include "Platform/Foundation/Bundle.hpp"
@@ -75,6 +76,7 @@ public:
         QXUrlRegistry::resetForTesting();
         UDID::resetForTesting();
         platform::Device::current().resetIdentityForTesting();
+        QXSessionUtils::forgetUnsavedTokenForTesting();
         platform::Device::current().resetIdentifierForVendorForTesting();
     }
 

@@ -69,6 +69,62 @@ TEST_F(SecureStoreTest, ValuesAreNeverLogged) {
     std::filesystem::remove(folder);
 }
 
+// What another local user could plant in the store. Root ignores modes when it opens files, but
+// links, file kinds, owners and modes stay observable, so these run as root too.
+TEST_F(SecureStoreTest, AStoreFolderThatIsALinkIsRefusedAndLeftAlone) {
+    auto elsewhere = folder.parent_path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    ::chmod(elsewhere.c_str(), 0755);
+    std::ofstream(elsewhere / "com%2Enqv.com%2Enqv.item.item") << "x";
+    std::filesystem::create_directory_symlink(elsewhere, folder);
+    ScopedLogCapture log;
+    SecureStore store("com.nqv", "com.nqv", folder);
+    EXPECT_FALSE(store.setString("item", std::string("secret")));
+    EXPECT_FALSE(store.stringForKey("item"));
+    EXPECT_FALSE(store.removeItem("item"));
+    EXPECT_EQ(modeOf(elsewhere), 0755u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere), std::filesystem::directory_iterator()), 1);
+    EXPECT_TRUE(log.contains("refused"));
+}
+
+TEST_F(SecureStoreTest, ItemsThatAreLinksOrNotFilesAreRefused) {
+    SecureStore store("com.nqv", "com.nqv", folder);
+    ASSERT_TRUE(store.setString("real", std::string("value")));
+    auto outside = folder.parent_path() / "outside";
+    std::ofstream(outside) << "someone else's";
+    std::filesystem::create_symlink(outside, store.pathForKey("link"));
+    ASSERT_EQ(::mkfifo(store.pathForKey("fifo").c_str(), 0600), 0);
+    ScopedLogCapture log;
+    EXPECT_FALSE(store.stringForKey("link"));
+    EXPECT_TRUE(log.contains("\"link\" is a link"));
+    EXPECT_FALSE(store.stringForKey("fifo")) << "and it does not wait for a writer";
+    EXPECT_EQ(store.stringForKey("real"), "value");
+}
+
+TEST_F(SecureStoreTest, LooseModesOnExistingItemsAndTheFolderAreTightenedAndLogged) {
+    SecureStore store("com.nqv", "com.nqv", folder);
+    ASSERT_TRUE(store.setString("item", std::string("value")));
+    ::chmod(store.pathForKey("item").c_str(), 0644);
+    ::chmod(folder.c_str(), 0755);
+    ScopedLogCapture log;
+    EXPECT_EQ(store.stringForKey("item"), "value");
+    EXPECT_EQ(modeOf(store.pathForKey("item")), 0600u);
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_TRUE(log.contains("open to other users"));
+    EXPECT_FALSE(log.contains("value"));
+}
+
+TEST_F(SecureStoreTest, ItemsAndFoldersOfAnotherUserAreRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user to test with";
+    SecureStore store("com.nqv", "com.nqv", folder);
+    ASSERT_TRUE(store.setString("item", std::string("planted")));
+    ASSERT_EQ(::chown(store.pathForKey("item").c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(store.stringForKey("item"));
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(store.setString("other", std::string("secret")));
+    EXPECT_FALSE(std::filesystem::exists(store.pathForKey("other")));
+}
+
 TEST(SecureStoreDefault, LivesInThePrivateDataDirectory) {
     EXPECT_EQ(SecureStore::defaultDirectory(), dataDirectory() / "secure-store");
 }

@@ -127,6 +127,29 @@ TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsMovedAsideAndTheStoreStartsEmpty
     }
 }
 
+// A settings file that is a FIFO, a device or hundreds of megabytes must neither hang nor exhaust
+// memory: it is not read, and it is moved out of the way.
+TEST_F(UserDefaultsTest, OnlyRegularSettingsFilesWithinTheLimitAreRead) {
+    enum class Kind { Fifo, DeviceLink, Huge };
+    for (Kind kind : {Kind::Fifo, Kind::DeviceLink, Kind::Huge}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        if (kind == Kind::Fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
+        if (kind == Kind::DeviceLink) std::filesystem::create_symlink("/dev/zero", file);
+        if (kind == Kind::Huge) {
+            { std::ofstream(file) << "<?xml"; }
+            std::filesystem::resize_file(file, 512ull * 1024 * 1024);
+        }
+        UserDefaults defaults(file);
+        EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    }
+}
+
 TEST_F(UserDefaultsTest, StoredDatesBeyondTheClocksRangeAreAbsent) {
     std::ofstream(file) << "<?xml version=\"1.0\"?><plist><dict>"
                            "<key>soon</key><dict><key>$date</key><real>1e12</real></dict>"
