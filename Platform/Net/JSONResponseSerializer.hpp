@@ -2,8 +2,8 @@
 // The JSON reply decoder of the HTTP platform. Accepts "application/json", "text/json" and
 // "text/javascript" (the list can be widened). After the check, the body is read as text in
 // the reply's declared character set (else UTF-8): text that cannot be read, a single space or
-// nothing gives no body and no error; otherwise it must be a JSON object or list, else the
-// JSON reading error. JSON null values stay in the document as null.
+// nothing gives no body and no error; otherwise it must be a JSON object or list nested no deeper than
+// kMaximumNestingDepth, else the JSON reading error. JSON null values stay in the document as null.
 
 #include <nlohmann/json.hpp>
 
