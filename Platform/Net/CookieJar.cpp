@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "Platform/Foundation/FileLocations.hpp"
@@ -18,39 +20,102 @@ using std::chrono::duration_cast;
 using std::chrono::microseconds;
 using std::chrono::seconds;
 
-nlohmann::json cookieRecord(const HTTPCookie& cookie) {
-    const auto& fields = cookie.fields();
-    return {
-        {"name", fields.name},
-        {"value", fields.value},
-        {"domain", fields.domain},
-        {"hostOnly", fields.hostOnly},
-        {"path", fields.path},
-        {"expires", duration_cast<seconds>(fields.expiresDate->time_since_epoch()).count()},
-        {"secure", fields.secure},
-        {"httpOnly", fields.httpOnly},
-        {"created", duration_cast<microseconds>(fields.creationDate.time_since_epoch()).count()},
-    };
+// Texts of a cookie are bytes (a server may send any); JSON texts are UTF-8. A text that is
+// not UTF-8 is written as hexadecimal under "<key>Hex", so that it comes back byte for byte.
+void putText(nlohmann::json& record, const std::string& key, const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        record[key] = text;
+    } catch (const nlohmann::json::type_error&) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string hex;
+        hex.reserve(text.size() * 2);
+        for (unsigned char byte : text) {
+            hex.push_back(kDigits[byte >> 4]);
+            hex.push_back(kDigits[byte & 0x0F]);
+        }
+        record[key + "Hex"] = std::move(hex);
+    }
 }
 
-HTTPCookiePtr cookieOfRecord(const nlohmann::json& record) {
+std::optional<std::string> textOfRecord(const nlohmann::json& record, const std::string& key) {
+    if (auto hex = record.find(key + "Hex"); hex != record.end()) {
+        if (!hex->is_string() || hex->get_ref<const std::string&>().size() % 2 != 0) return std::nullopt;
+        auto digit = [](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            return -1;
+        };
+        const auto& digits = hex->get_ref<const std::string&>();
+        std::string text;
+        for (std::size_t i = 0; i < digits.size(); i += 2) {
+            int high = digit(digits[i]), low = digit(digits[i + 1]);
+            if (high < 0 || low < 0) return std::nullopt;
+            text.push_back(static_cast<char>(high * 16 + low));
+        }
+        return text;
+    }
+    auto text = record.find(key);
+    if (text == record.end() || !text->is_string()) return std::nullopt;
+    return text->get<std::string>();
+}
+
+// A whole number of a record, clamped to what a 64-bit count holds; absent when it is no number.
+std::optional<long long> wholeNumberOfRecord(const nlohmann::json& record, const char* key) {
+    auto found = record.find(key);
+    if (found == record.end()) return std::nullopt;
+    if (found->is_number_integer() && !found->is_number_unsigned()) return found->get<long long>();
+    if (found->is_number_unsigned()) {
+        return static_cast<long long>(std::min<std::uint64_t>(found->get<std::uint64_t>(), std::numeric_limits<long long>::max()));
+    }
+    if (found->is_number_float()) {
+        // Converting a double beyond the range of the integer is undefined: clamp it first.
+        double number = found->get<double>();
+        if (std::isnan(number)) return std::nullopt;
+        return static_cast<long long>(std::clamp(number, -9.0e18, 9.0e18));
+    }
+    return std::nullopt;
+}
+
+nlohmann::json cookieRecord(const HTTPCookie& cookie) {
+    const auto& fields = cookie.fields();
+    nlohmann::json record = nlohmann::json::object();
+    putText(record, "name", fields.name);
+    putText(record, "value", fields.value);
+    putText(record, "domain", fields.domain);
+    record["hostOnly"] = fields.hostOnly;
+    putText(record, "path", fields.path);
+    record["expires"] = duration_cast<seconds>(fields.expiresDate->time_since_epoch()).count();
+    record["secure"] = fields.secure;
+    record["httpOnly"] = fields.httpOnly;
+    record["created"] = duration_cast<microseconds>(fields.creationDate.time_since_epoch()).count();
+    return record;
+}
+
+HTTPCookiePtr cookieOfRecord(const nlohmann::json& record, CookieClock::time_point now) {
     if (!record.is_object()) return nullptr;
     HTTPCookie::Fields fields;
-    fields.name = record.value("name", "");
-    fields.value = record.value("value", "");
-    fields.domain = record.value("domain", "");
+    auto name = textOfRecord(record, "name");
+    auto value = textOfRecord(record, "value");
+    auto domain = textOfRecord(record, "domain");
+    auto path = record.contains("path") || record.contains("pathHex") ? textOfRecord(record, "path") : "/";
+    auto expires = wholeNumberOfRecord(record, "expires");
+    if (!name || !value || !domain || !path || !expires) return nullptr;
+    fields.name = std::move(*name);
+    fields.value = std::move(*value);
+    fields.domain = std::move(*domain);
+    fields.path = std::move(*path);
     fields.hostOnly = record.value("hostOnly", true);
-    fields.path = record.value("path", "/");
     fields.secure = record.value("secure", false);
     fields.httpOnly = record.value("httpOnly", false);
-    auto expires = record.find("expires");
-    if (fields.name.empty() || fields.domain.empty() || fields.path.empty() || expires == record.end() ||
-        !expires->is_number_integer()) {
-        return nullptr;
-    }
-    fields.expiresDate = cookieTimeFromSeconds(expires->get<long long>());
-    auto created = record.value("created", 0LL);
-    fields.creationDate = CookieClock::time_point(microseconds(std::clamp(created, 0LL, 7'000'000'000'000'000LL)));
+    fields.expiresDate = cookieTimeFromSeconds(*expires);
+    // A creation time outside 1970..now (a damaged file) is taken as now.
+    auto created = wholeNumberOfRecord(record, "created").value_or(0);
+    auto nowMicroseconds = duration_cast<microseconds>(now.time_since_epoch()).count();
+    fields.creationDate =
+        CookieClock::time_point(microseconds(created >= 0 && created <= nowMicroseconds ? created : nowMicroseconds));
+    // The file is outside input too: a cookie that could not have been stored is not loaded.
+    if (!HTTPCookie::isAcceptable(fields)) return nullptr;
     return std::make_shared<HTTPCookie>(std::move(fields));
 }
 
@@ -104,9 +169,10 @@ void CookieJar::load() {
         logMessage(LogLevel::Warning, "Cookie file unreadable; starting with an empty jar");
         return;
     }
+    auto now = CookieClock::now();
     for (const auto& record : *list) {
         try {
-            if (auto cookie = cookieOfRecord(record)) storeLocked(cookie);
+            if (auto cookie = cookieOfRecord(record, now)) storeLocked(cookie);
         } catch (const nlohmann::json::exception&) {
             // A record of the wrong shape is skipped; the rest of the file still counts.
         }
