@@ -170,9 +170,10 @@ void CookieJar::load() {
         return;
     }
     auto now = CookieClock::now();
+    std::size_t evicted = 0;
     for (const auto& record : *list) {
         try {
-            if (auto cookie = cookieOfRecord(record, now)) storeLocked(cookie);
+            if (auto cookie = cookieOfRecord(record, now)) storeLocked(cookie, evicted);
         } catch (const nlohmann::json::exception&) {
             // A record of the wrong shape is skipped; the rest of the file still counts.
         }
@@ -180,10 +181,17 @@ void CookieJar::load() {
     purgeExpiredLocked();
 }
 
+CookieJar::Key CookieJar::keyOf(const HTTPCookie& cookie) {
+    return {cookie.canonicalDomain(), cookie.name(), cookie.path(), cookie.isHostOnly()};
+}
+
 std::vector<HTTPCookiePtr> CookieJar::cookies() const {
     std::lock_guard lock(mutex_);
     purgeExpiredLocked();
-    return cookies_;
+    std::vector<HTTPCookiePtr> result;
+    result.reserve(entries_.size());
+    for (const auto& entry : entries_) result.push_back(entry.cookie);
+    return result;
 }
 
 std::vector<HTTPCookiePtr> CookieJar::cookiesForURL(const std::string& url) const {
@@ -192,8 +200,10 @@ std::vector<HTTPCookiePtr> CookieJar::cookiesForURL(const std::string& url) cons
     std::lock_guard lock(mutex_);
     purgeExpiredLocked();
     std::vector<HTTPCookiePtr> result;
-    for (const auto& cookie : cookies_) {
-        if (cookie->matchesURL(*parsed)) result.push_back(cookie);
+    for (auto& entry : entries_) {
+        if (!entry.cookie->matchesURL(*parsed)) continue;
+        result.push_back(entry.cookie);
+        touchLocked(entry);
     }
     return result;
 }
@@ -216,38 +226,90 @@ std::optional<std::string> CookieJar::cookieHeaderForURL(const std::string& url)
 void CookieJar::setCookie(const HTTPCookiePtr& cookie) {
     if (!cookie) return;
     std::lock_guard lock(mutex_);
-    storeLocked(cookie);
-    saveLocked();
+    std::size_t evicted = 0;
+    if (storeLocked(cookie, evicted)) saveLocked();
 }
 
-void CookieJar::storeLocked(const HTTPCookiePtr& cookie) {
-    auto existing = std::find_if(cookies_.begin(), cookies_.end(),
-                                 [&](const HTTPCookiePtr& stored) { return stored->isSameCookie(*cookie); });
+bool CookieJar::storeLocked(const HTTPCookiePtr& cookie, std::size_t& evicted) {
+    // Cookies made by hand (HTTPCookie's constructor) are checked here as well. The name is not
+    // logged: it may hold the very characters that make the cookie unacceptable.
+    if (!HTTPCookie::isAcceptable(cookie->fields())) {
+        logMessage(LogLevel::Warning, "Cookie refused: unacceptable characters or size");
+        return false;
+    }
+    auto key = keyOf(*cookie);
+    auto existing = index_.find(key);
     if (cookie->isExpired()) {
-        if (existing != cookies_.end()) cookies_.erase(existing);
+        if (existing == index_.end()) return false;
+        eraseLocked(existing->second);
+        return true;
+    }
+    if (existing != index_.end()) {
+        // The replacement keeps the first one's creation time, so the header order stays stable.
+        auto& entry = *existing->second;
+        auto fields = cookie->fields();
+        fields.creationDate = entry.cookie->creationDate();
+        entry.cookie = std::make_shared<HTTPCookie>(std::move(fields));
+        touchLocked(entry);
+        return true;
+    }
+    entries_.push_back(Entry{cookie, 0});
+    auto stored = std::prev(entries_.end());
+    index_.emplace(std::move(key), stored);
+    touchLocked(*stored);
+
+    // One domain's cookies are side by side in the index: the least recently used of them goes.
+    const std::string& domain = cookie->canonicalDomain();
+    auto first = index_.lower_bound(Key{domain, "", "", false});
+    std::size_t count = 0;
+    auto leastUsed = index_.end();
+    for (auto it = first; it != index_.end() && std::get<0>(it->first) == domain; ++it, ++count) {
+        if (leastUsed == index_.end() || it->second->lastUse < leastUsed->second->lastUse) leastUsed = it;
+    }
+    if (count > kMaximumCookiesPerDomain) {
+        eraseLocked(leastUsed->second);
+        ++evicted;
+    }
+    while (entries_.size() > kMaximumCookies) {
+        eraseLocked(byLastUse_.begin()->second);
+        ++evicted;
+    }
+    return true;
+}
+
+void CookieJar::eraseLocked(Entries::iterator entry) const {
+    index_.erase(keyOf(*entry->cookie));
+    byLastUse_.erase(entry->lastUse);
+    entries_.erase(entry);
+}
+
+void CookieJar::touchLocked(Entry& entry) const {
+    if (entry.lastUse != 0) {
+        auto node = byLastUse_.extract(entry.lastUse);
+        entry.lastUse = ++useCounter_;
+        node.key() = entry.lastUse;
+        byLastUse_.insert(std::move(node));
         return;
     }
-    if (existing == cookies_.end()) {
-        cookies_.push_back(cookie);
-        return;
-    }
-    // The replacement keeps the first one's creation time, so the header order stays stable.
-    auto fields = cookie->fields();
-    fields.creationDate = (*existing)->creationDate();
-    *existing = std::make_shared<HTTPCookie>(std::move(fields));
+    entry.lastUse = ++useCounter_;
+    auto self = index_.find(keyOf(*entry.cookie));
+    byLastUse_.emplace(entry.lastUse, self->second);
 }
 
 void CookieJar::deleteCookie(const HTTPCookiePtr& cookie) {
     if (!cookie) return;
     std::lock_guard lock(mutex_);
-    auto before = cookies_.size();
-    std::erase_if(cookies_, [&](const HTTPCookiePtr& stored) { return stored->isSameCookie(*cookie); });
-    if (cookies_.size() != before) saveLocked();
+    auto existing = index_.find(keyOf(*cookie));
+    if (existing == index_.end()) return;
+    eraseLocked(existing->second);
+    saveLocked();
 }
 
 void CookieJar::removeAllCookies() {
     std::lock_guard lock(mutex_);
-    cookies_.clear();
+    entries_.clear();
+    index_.clear();
+    byLastUse_.clear();
     saveLocked();
 }
 
@@ -261,6 +323,7 @@ void CookieJar::setCookiesFromResponseHeaders(const HTTPHeaders& headers, const 
     std::lock_guard lock(mutex_);
     if (policy_ == CookieAcceptPolicy::Never) return;
     bool changed = false;
+    std::size_t evicted = 0;
     auto now = CookieClock::now();
     for (const auto& value : values) {
         auto cookie = HTTPCookie::cookieFromSetCookieHeader(value, *parsed, now);
@@ -270,9 +333,9 @@ void CookieJar::setCookiesFromResponseHeaders(const HTTPHeaders& headers, const 
             !domainMatches(cookie->canonicalDomain(), mainDocument->host())) {
             continue;
         }
-        storeLocked(cookie);
-        changed = true;
+        changed = storeLocked(cookie, evicted) || changed;
     }
+    if (evicted > 0) logFormat(LogLevel::Warning, "Cookie jar full: {} least recently used cookies dropped", evicted);
     if (changed) saveLocked();
 }
 
@@ -288,13 +351,18 @@ void CookieJar::setCookieAcceptPolicy(CookieAcceptPolicy policy) {
 
 void CookieJar::purgeExpiredLocked() const {
     auto now = CookieClock::now();
-    std::erase_if(cookies_, [&](const HTTPCookiePtr& cookie) { return cookie->isExpired(now); });
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        auto next = std::next(entry);
+        if (entry->cookie->isExpired(now)) eraseLocked(entry);
+        entry = next;
+    }
 }
 
 void CookieJar::saveLocked() const {
     if (!file_) return;
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& cookie : cookies_) {
+    for (const auto& entry : entries_) {
+        const auto& cookie = entry.cookie;
         if (!cookie->isSessionOnly() && !cookie->isExpired()) list.push_back(cookieRecord(*cookie));
     }
     nlohmann::json document = {{"cookies", std::move(list)}};

@@ -49,7 +49,7 @@ TEST_F(CookieValidationTests, ControlCharactersRefuseASetCookieHeader) {
     EXPECT_EQ(tabbed->value(), "x\ty");
 }
 
-TEST_F(CookieValidationTests, PropertyMapsAreCheckedToo) {
+TEST_F(CookieValidationTests, PropertyMapsAndHandMadeCookiesAreCheckedToo) {
     const nlohmann::json base = {{"Name", "n"}, {"Value", "v"}, {"Path", "/"}, {"Domain", "example.com"}};
     ASSERT_TRUE(HTTPCookie::cookieWithProperties(base));
     const std::pair<const char*, std::string> refused[] = {
@@ -57,12 +57,23 @@ TEST_F(CookieValidationTests, PropertyMapsAreCheckedToo) {
         {"Name", "n;"},                    {"Name", "\x7F"},          {"Path", "/\n"},  {"Domain", "example.com\r"},
         {"Value", std::string(4096, 'v')},
     };
+    auto jar = CookieJar::makeInMemory();
     for (const auto& [key, text] : refused) {
         SCOPED_TRACE(::testing::PrintToString(text).substr(0, 40));
         auto properties = base;
         properties[key] = text;
         EXPECT_FALSE(HTTPCookie::cookieWithProperties(properties));
+        HTTPCookie::Fields fields;
+        fields.name = "n";
+        fields.value = "v";
+        fields.domain = "example.com";
+        if (std::string_view(key) == "Value") fields.value = text;
+        if (std::string_view(key) == "Name") fields.name = text;
+        if (std::string_view(key) == "Path") fields.path = text;
+        if (std::string_view(key) == "Domain") fields.domain = text;
+        jar->setCookie(std::make_shared<HTTPCookie>(fields));
     }
+    EXPECT_TRUE(jar->cookies().empty());
 }
 
 TEST_F(CookieValidationTests, AStoredFileWithControlCharactersIsNotSentVerbatim) {
