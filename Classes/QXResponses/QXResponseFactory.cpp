@@ -252,8 +252,11 @@ private:
 
     void reportUnmatchedKey(const QXClass& objectClass, const Json& dictionary, const std::string& key, const Json& value) const {
         dump(dictionary);
+        // The dump shows the value's kind only: an empty list or map stands for a structured one,
+        // which is not copied (copying recurses once per level).
         Json single = Json::object();
-        single[std::string(objectClass.mapPropertyNamed(key))] = value;
+        single[std::string(objectClass.mapPropertyNamed(key))] =
+            value.is_object() ? Json::object() : value.is_array() ? Json::array() : value;
         dump(single);
         report(fmt::format("Unable to find property {} in class {}", key, objectClass.name()));
     }

@@ -77,6 +77,18 @@ TEST(QXResponseDepthTests, DeepValuesOfEveryKindAreLeftOut) {
     EXPECT_EQ(countOf(capture, "Failed to parse date: [[["), 1u);
 }
 
+TEST(QXResponseDepthTests, ADeepValueUnderAnUnknownKeyIsReportedWithoutBeingCopied) {
+    Json reply = Json::object();
+    reply["title"] = "t";
+    reply["unknownKey"] = nested(kHostileDepth, "[", "", "]");
+    platform::ScopedLogCapture capture;
+    auto category = QXResponseFactory::instanceOfClass<QXCategoryResponse>(reply);
+    ASSERT_TRUE(category);
+    EXPECT_EQ(category->title, "t");
+    EXPECT_EQ(countOf(capture, "@property (nonatomic, readonly) NSArray *unknownKey;"), 2u);
+    EXPECT_EQ(countOf(capture, "Unable to find property unknownKey in class QXCategoryResponse"), 1u);
+}
+
 TEST(QXResponseDepthTests, ValuesWithinTheLimitAreKept) {
     auto list = nested(kMaximumNestingDepth - 2, "[", "\"text\"", "]");
     EXPECT_EQ(QXResponseFactory::stringForObject(list), "text");
