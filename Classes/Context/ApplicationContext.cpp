@@ -14,6 +14,7 @@
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 #include "Classes/Utils/QXUrlRegistry.hpp"
 #include "Classes/VideoQualityMonitor.hpp"
+#include "Platform/Net/NestingDepth.hpp"
 
 namespace nqv {
 
@@ -89,7 +90,7 @@ Promise<QXDeviceSessionPtr> ApplicationContext::requestDeviceSession() {
     return networking.POSTJSON(url, body, NQVResponseTypeRaw).then([](const NQVNetworkingResponsePtr& response) {
         nlohmann::json document;
         if (const auto* data = response ? response->bodyData() : nullptr) {
-            document = nlohmann::json::parse(*data, nullptr, false);
+            document = platform::net::decodeJSON(*data);
             if (document.is_discarded()) document = nullptr;
         }
         // No envelope and no error conversion: the reply is the record itself.

@@ -17,12 +17,20 @@ std::any NQVXMLResponseSerializer::responseObjectForResponse(const platform::net
                                                              const std::optional<std::string>& data,
                                                              platform::ErrorPtr& error) const {
     using namespace platform::net;
+    using platform::ErrorPtr;
     if (!validateResponse(response, data, error) &&
         errorOrUnderlyingErrorHasCode(error, kResponseSerializationErrorDomain, kURLErrorCannotDecodeContentData)) {
         return {};
     }
     if (!data) return {};
-    auto dictionary = XMLDictionary::dictionaryWithXMLData(*data);
+    ErrorPtr readingError;
+    auto dictionary = XMLDictionary::dictionaryWithXMLData(*data, &readingError);
+    if (readingError) {
+        auto refused = std::make_shared<platform::Error>(*readingError);
+        if (error) refused->objectInfo[kUnderlyingErrorKey] = error;
+        error = std::move(refused);
+        return {};
+    }
     if (dictionary.is_null()) return {};
     return dictionary;
 }

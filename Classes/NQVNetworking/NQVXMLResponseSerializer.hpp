@@ -1,7 +1,8 @@
 #pragma once
 // The XML reply decoder: accepts "application/xml", "text/xml" and "text/html" and gives the
 // dictionary read from the body (see platform::net::XMLDictionary), or none. A body that is not
-// well-formed XML gives what was read before the fault and no error. After a failed check the
+// well-formed XML gives what was read before the fault and no error; one nested deeper than
+// the reader's limit gives no dictionary and the XML reading error. After a failed check the
 // body is still read, unless the failure was the content type.
 
 #include <memory>

@@ -9,6 +9,7 @@
 
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Net/NestingDepth.hpp"
 
 namespace nqv {
 namespace {
@@ -25,12 +26,19 @@ std::optional<Number> numberOf(const Json& value) {
     }
 }
 
-// A list stands for its only element; a longer one for its first, after the report.
+// A list stands for its only element; a longer one for its first, after the report. Lists in
+// lists are unwrapped in a loop, down to the decoders' depth limit.
 template <typename Conversion>
 auto firstOfList(const Json& list, Conversion conversion) -> decltype(conversion(list)) {
-    if (list.empty()) return std::nullopt;
-    if (list.size() > 1) platform::logMessage(platform::LogLevel::Warning, "Expected an array of a single value in this scenario");
-    return conversion(list[0]);
+    const Json* element = &list;
+    for (std::size_t depth = 0; element->is_array(); ++depth) {
+        if (element->empty() || depth >= platform::net::kMaximumNestingDepth) return std::nullopt;
+        if (element->size() > 1) {
+            platform::logMessage(platform::LogLevel::Warning, "Expected an array of a single value in this scenario");
+        }
+        element = &(*element)[0];
+    }
+    return conversion(*element);
 }
 
 // Reads one to `maxDigits` decimal digits at `position`.

@@ -6,6 +6,7 @@
 
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Net/NestingDepth.hpp"
 
 namespace nqv {
 namespace {
@@ -65,7 +66,11 @@ const Json* member(const Json& object, std::string_view key) {
 
 std::string displayText(const Json& value) { return value.is_string() ? value.get<std::string>() : reportText(value); }
 
-// The rules of the parser for one document, which spells attributes one way.
+constexpr std::string_view kNestedTooDeeplyReport = "Reply nested too deeply; the deeper values are left out";
+
+// The rules of the parser for one document, which spells attributes one way. The rules call
+// one another once per level of the document; a document deeper than the decoders allow (one
+// built by other code) is cut at that depth, so that it cannot exhaust the stack.
 class Parser {
 public:
     explicit Parser(QXReplyEncoding encoding) : encoding_(encoding) {}
@@ -86,6 +91,8 @@ public:
     QXValue value(std::optional<QXKind> kind, const Json* value) const {
         if (value && value->is_null()) return {};
         if (!kind) return {};
+        Level level(*this);
+        if (level.isTooDeep()) return {};
         if (kind->word == Word::Record) {
             const QXClass* recordClass = kind->recordClass();
             if (!recordClass) return {};
@@ -97,6 +104,11 @@ public:
             case Word::Date: return QXValue::of(QXResponseFactory::dateFromResponse(value));
             case Word::Dictionary:
                 if (!value) return {};
+                // Kept as it is: copying it recurses once per level.
+                if (platform::net::isNestedDeeperThan(*value, platform::net::kMaximumNestingDepth - depth_)) {
+                    report(kNestedTooDeeplyReport);
+                    return {};
+                }
                 if (value->is_object()) dump(*value);
                 return QXValue::of(*value);
             case Word::URL: return value ? QXValue::of(QXResponseFactory::URLForObject(*value)) : QXValue();
@@ -153,6 +165,8 @@ public:
     // List rule.
     std::optional<QXValueList> list(std::optional<QXKind> elementKind, const Json* value) const {
         if (!value) return std::nullopt;
+        Level level(*this);
+        if (level.isTooDeep()) return std::nullopt;
         if (value->is_object()) {
             if (value->size() == 1) {
                 const Json& only = value->begin().value();
@@ -202,6 +216,24 @@ public:
     }
 
 private:
+    // One level of rule calls; past the limit the value is left out after one report.
+    class Level {
+    public:
+        explicit Level(const Parser& parser) : parser_(parser) { ++parser_.depth_; }
+        ~Level() { --parser_.depth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        bool isTooDeep() const {
+            if (parser_.depth_ <= platform::net::kMaximumNestingDepth) return false;
+            if (!parser_.reportedDepth_) report(kNestedTooDeeplyReport);
+            parser_.reportedDepth_ = true;
+            return true;
+        }
+
+    private:
+        const Parser& parser_;
+    };
+
     const QXClass::KeyResolution* resolve(const QXClass& objectClass, const std::string& key) const {
         if (encoding_ == QXReplyEncoding::XML && key.size() > 1 && key[0] == '_' && key[1] != '_') {
             // An XML attribute: the record knows it under "@" when it renames it.
@@ -220,8 +252,11 @@ private:
 
     void reportUnmatchedKey(const QXClass& objectClass, const Json& dictionary, const std::string& key, const Json& value) const {
         dump(dictionary);
+        // The dump shows the value's kind only: an empty list or map stands for a structured one,
+        // which is not copied (copying recurses once per level).
         Json single = Json::object();
-        single[std::string(objectClass.mapPropertyNamed(key))] = value;
+        single[std::string(objectClass.mapPropertyNamed(key))] =
+            value.is_object() ? Json::object() : value.is_array() ? Json::array() : value;
         dump(single);
         report(fmt::format("Unable to find property {} in class {}", key, objectClass.name()));
     }
@@ -235,6 +270,9 @@ private:
     }
 
     QXReplyEncoding encoding_;
+    // The rules are const (the parser holds no data of the document); only the depth changes.
+    mutable std::size_t depth_ = 0;
+    mutable bool reportedDepth_ = false;
 };
 
 bool isXMLDocument(const Json& reply) { return reply.is_object() && reply.contains("__name"); }

@@ -14,6 +14,7 @@
 #include "Classes/QXResponses/NQVTimeCode.hpp"
 #include "Classes/QXResponses/Number.hpp"
 #include "Platform/Foundation/URL.hpp"
+#include "Platform/Net/NestingDepth.hpp"
 
 namespace nqv {
 
@@ -60,9 +61,12 @@ struct QXValue {
 };
 
 // A decoded value as report text. Texts from XML replies may hold bytes that are not UTF-8;
-// they are replaced rather than refused.
+// they are replaced rather than refused. Printing recurses once per level, so a value nested
+// deeper than the decoders allow is printed cut at that depth.
 inline std::string reportText(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+    if (platform::net::isNestedDeeperThan(value)) return platform::net::truncatedToNestingDepth(value).dump(-1, ' ', false, kReplace);
+    return value.dump(-1, ' ', false, kReplace);
 }
 
 }  // namespace nqv

@@ -42,7 +42,7 @@ namespace {
 
 std::optional<QXSessionUtils::Date> storedDate(const std::optional<Date>& date) {
     if (!date) return std::nullopt;
-    return std::chrono::time_point_cast<QXSessionUtils::Date::duration>(*date);
+    return clockTimeOfDate(*date);
 }
 
 DeviceRegistrationToken tokenFromRecord(const QXRegisterDeviceTokenResponse& record,

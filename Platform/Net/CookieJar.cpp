@@ -1,6 +1,8 @@
 #include "Platform/Net/CookieJar.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Foundation/FileLocations.hpp"
@@ -17,39 +19,102 @@ constexpr auto kCookieFilePermissions = std::filesystem::perms::owner_read | std
 // Far above what the jar's caps let it write.
 constexpr std::uint64_t kCookieFileSizeLimit = 16 * 1024 * 1024;
 
-nlohmann::json cookieRecord(const HTTPCookie& cookie) {
-    const auto& fields = cookie.fields();
-    return {
-        {"name", fields.name},
-        {"value", fields.value},
-        {"domain", fields.domain},
-        {"hostOnly", fields.hostOnly},
-        {"path", fields.path},
-        {"expires", duration_cast<seconds>(fields.expiresDate->time_since_epoch()).count()},
-        {"secure", fields.secure},
-        {"httpOnly", fields.httpOnly},
-        {"created", duration_cast<microseconds>(fields.creationDate.time_since_epoch()).count()},
-    };
+// Texts of a cookie are bytes (a server may send any); JSON texts are UTF-8. A text that is
+// not UTF-8 is written as hexadecimal under "<key>Hex", so that it comes back byte for byte.
+void putText(nlohmann::json& record, const std::string& key, const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        record[key] = text;
+    } catch (const nlohmann::json::type_error&) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string hex;
+        hex.reserve(text.size() * 2);
+        for (unsigned char byte : text) {
+            hex.push_back(kDigits[byte >> 4]);
+            hex.push_back(kDigits[byte & 0x0F]);
+        }
+        record[key + "Hex"] = std::move(hex);
+    }
 }
 
-HTTPCookiePtr cookieOfRecord(const nlohmann::json& record) {
+std::optional<std::string> textOfRecord(const nlohmann::json& record, const std::string& key) {
+    if (auto hex = record.find(key + "Hex"); hex != record.end()) {
+        if (!hex->is_string() || hex->get_ref<const std::string&>().size() % 2 != 0) return std::nullopt;
+        auto digit = [](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            return -1;
+        };
+        const auto& digits = hex->get_ref<const std::string&>();
+        std::string text;
+        for (std::size_t i = 0; i < digits.size(); i += 2) {
+            int high = digit(digits[i]), low = digit(digits[i + 1]);
+            if (high < 0 || low < 0) return std::nullopt;
+            text.push_back(static_cast<char>(high * 16 + low));
+        }
+        return text;
+    }
+    auto text = record.find(key);
+    if (text == record.end() || !text->is_string()) return std::nullopt;
+    return text->get<std::string>();
+}
+
+// A whole number of a record, clamped to what a 64-bit count holds; absent when it is no number.
+std::optional<long long> wholeNumberOfRecord(const nlohmann::json& record, const char* key) {
+    auto found = record.find(key);
+    if (found == record.end()) return std::nullopt;
+    if (found->is_number_integer() && !found->is_number_unsigned()) return found->get<long long>();
+    if (found->is_number_unsigned()) {
+        return static_cast<long long>(std::min<std::uint64_t>(found->get<std::uint64_t>(), std::numeric_limits<long long>::max()));
+    }
+    if (found->is_number_float()) {
+        // Converting a double beyond the range of the integer is undefined: clamp it first.
+        double number = found->get<double>();
+        if (std::isnan(number)) return std::nullopt;
+        return static_cast<long long>(std::clamp(number, -9.0e18, 9.0e18));
+    }
+    return std::nullopt;
+}
+
+nlohmann::json cookieRecord(const HTTPCookie& cookie) {
+    const auto& fields = cookie.fields();
+    nlohmann::json record = nlohmann::json::object();
+    putText(record, "name", fields.name);
+    putText(record, "value", fields.value);
+    putText(record, "domain", fields.domain);
+    record["hostOnly"] = fields.hostOnly;
+    putText(record, "path", fields.path);
+    record["expires"] = duration_cast<seconds>(fields.expiresDate->time_since_epoch()).count();
+    record["secure"] = fields.secure;
+    record["httpOnly"] = fields.httpOnly;
+    record["created"] = duration_cast<microseconds>(fields.creationDate.time_since_epoch()).count();
+    return record;
+}
+
+HTTPCookiePtr cookieOfRecord(const nlohmann::json& record, CookieClock::time_point now) {
     if (!record.is_object()) return nullptr;
     HTTPCookie::Fields fields;
-    fields.name = record.value("name", "");
-    fields.value = record.value("value", "");
-    fields.domain = record.value("domain", "");
+    auto name = textOfRecord(record, "name");
+    auto value = textOfRecord(record, "value");
+    auto domain = textOfRecord(record, "domain");
+    auto path = record.contains("path") || record.contains("pathHex") ? textOfRecord(record, "path") : "/";
+    auto expires = wholeNumberOfRecord(record, "expires");
+    if (!name || !value || !domain || !path || !expires) return nullptr;
+    fields.name = std::move(*name);
+    fields.value = std::move(*value);
+    fields.domain = std::move(*domain);
+    fields.path = std::move(*path);
     fields.hostOnly = record.value("hostOnly", true);
-    fields.path = record.value("path", "/");
     fields.secure = record.value("secure", false);
     fields.httpOnly = record.value("httpOnly", false);
-    auto expires = record.find("expires");
-    if (fields.name.empty() || fields.domain.empty() || fields.path.empty() || expires == record.end() ||
-        !expires->is_number_integer()) {
-        return nullptr;
-    }
-    fields.expiresDate = cookieTimeFromSeconds(expires->get<long long>());
-    auto created = record.value("created", 0LL);
-    fields.creationDate = CookieClock::time_point(microseconds(std::clamp(created, 0LL, 7'000'000'000'000'000LL)));
+    fields.expiresDate = cookieTimeFromSeconds(*expires);
+    // A creation time outside 1970..now (a damaged file) is taken as now.
+    auto created = wholeNumberOfRecord(record, "created").value_or(0);
+    auto nowMicroseconds = duration_cast<microseconds>(now.time_since_epoch()).count();
+    fields.creationDate =
+        CookieClock::time_point(microseconds(created >= 0 && created <= nowMicroseconds ? created : nowMicroseconds));
+    // The file is outside input too: a cookie that could not have been stored is not loaded.
+    if (!HTTPCookie::isAcceptable(fields)) return nullptr;
     return std::make_shared<HTTPCookie>(std::move(fields));
 }
 
@@ -84,9 +149,11 @@ void CookieJar::load() {
                   aside ? "moved to " + aside->filename().string() : std::string("it could not be moved aside"));
         return;
     }
+    auto now = CookieClock::now();
+    std::size_t evicted = 0;
     for (const auto& record : *list) {
         try {
-            if (auto cookie = cookieOfRecord(record)) storeLocked(cookie);
+            if (auto cookie = cookieOfRecord(record, now)) storeLocked(cookie, evicted);
         } catch (const nlohmann::json::exception&) {
             // A record of the wrong shape is skipped; the rest of the file still counts.
         }
@@ -94,10 +161,17 @@ void CookieJar::load() {
     purgeExpiredLocked();
 }
 
+CookieJar::Key CookieJar::keyOf(const HTTPCookie& cookie) {
+    return {cookie.canonicalDomain(), cookie.name(), cookie.path(), cookie.isHostOnly()};
+}
+
 std::vector<HTTPCookiePtr> CookieJar::cookies() const {
     std::lock_guard lock(mutex_);
     purgeExpiredLocked();
-    return cookies_;
+    std::vector<HTTPCookiePtr> result;
+    result.reserve(entries_.size());
+    for (const auto& entry : entries_) result.push_back(entry.cookie);
+    return result;
 }
 
 std::vector<HTTPCookiePtr> CookieJar::cookiesForURL(const std::string& url) const {
@@ -106,8 +180,10 @@ std::vector<HTTPCookiePtr> CookieJar::cookiesForURL(const std::string& url) cons
     std::lock_guard lock(mutex_);
     purgeExpiredLocked();
     std::vector<HTTPCookiePtr> result;
-    for (const auto& cookie : cookies_) {
-        if (cookie->matchesURL(*parsed)) result.push_back(cookie);
+    for (auto& entry : entries_) {
+        if (!entry.cookie->matchesURL(*parsed)) continue;
+        result.push_back(entry.cookie);
+        touchLocked(entry);
     }
     return result;
 }
@@ -130,38 +206,90 @@ std::optional<std::string> CookieJar::cookieHeaderForURL(const std::string& url)
 void CookieJar::setCookie(const HTTPCookiePtr& cookie) {
     if (!cookie) return;
     std::lock_guard lock(mutex_);
-    storeLocked(cookie);
-    saveLocked();
+    std::size_t evicted = 0;
+    if (storeLocked(cookie, evicted)) saveLocked();
 }
 
-void CookieJar::storeLocked(const HTTPCookiePtr& cookie) {
-    auto existing = std::find_if(cookies_.begin(), cookies_.end(),
-                                 [&](const HTTPCookiePtr& stored) { return stored->isSameCookie(*cookie); });
+bool CookieJar::storeLocked(const HTTPCookiePtr& cookie, std::size_t& evicted) {
+    // Cookies made by hand (HTTPCookie's constructor) are checked here as well. The name is not
+    // logged: it may hold the very characters that make the cookie unacceptable.
+    if (!HTTPCookie::isAcceptable(cookie->fields())) {
+        logMessage(LogLevel::Warning, "Cookie refused: unacceptable characters or size");
+        return false;
+    }
+    auto key = keyOf(*cookie);
+    auto existing = index_.find(key);
     if (cookie->isExpired()) {
-        if (existing != cookies_.end()) cookies_.erase(existing);
+        if (existing == index_.end()) return false;
+        eraseLocked(existing->second);
+        return true;
+    }
+    if (existing != index_.end()) {
+        // The replacement keeps the first one's creation time, so the header order stays stable.
+        auto& entry = *existing->second;
+        auto fields = cookie->fields();
+        fields.creationDate = entry.cookie->creationDate();
+        entry.cookie = std::make_shared<HTTPCookie>(std::move(fields));
+        touchLocked(entry);
+        return true;
+    }
+    entries_.push_back(Entry{cookie, 0});
+    auto stored = std::prev(entries_.end());
+    index_.emplace(std::move(key), stored);
+    touchLocked(*stored);
+
+    // One domain's cookies are side by side in the index: the least recently used of them goes.
+    const std::string& domain = cookie->canonicalDomain();
+    auto first = index_.lower_bound(Key{domain, "", "", false});
+    std::size_t count = 0;
+    auto leastUsed = index_.end();
+    for (auto it = first; it != index_.end() && std::get<0>(it->first) == domain; ++it, ++count) {
+        if (leastUsed == index_.end() || it->second->lastUse < leastUsed->second->lastUse) leastUsed = it;
+    }
+    if (count > kMaximumCookiesPerDomain) {
+        eraseLocked(leastUsed->second);
+        ++evicted;
+    }
+    while (entries_.size() > kMaximumCookies) {
+        eraseLocked(byLastUse_.begin()->second);
+        ++evicted;
+    }
+    return true;
+}
+
+void CookieJar::eraseLocked(Entries::iterator entry) const {
+    index_.erase(keyOf(*entry->cookie));
+    byLastUse_.erase(entry->lastUse);
+    entries_.erase(entry);
+}
+
+void CookieJar::touchLocked(Entry& entry) const {
+    if (entry.lastUse != 0) {
+        auto node = byLastUse_.extract(entry.lastUse);
+        entry.lastUse = ++useCounter_;
+        node.key() = entry.lastUse;
+        byLastUse_.insert(std::move(node));
         return;
     }
-    if (existing == cookies_.end()) {
-        cookies_.push_back(cookie);
-        return;
-    }
-    // The replacement keeps the first one's creation time, so the header order stays stable.
-    auto fields = cookie->fields();
-    fields.creationDate = (*existing)->creationDate();
-    *existing = std::make_shared<HTTPCookie>(std::move(fields));
+    entry.lastUse = ++useCounter_;
+    auto self = index_.find(keyOf(*entry.cookie));
+    byLastUse_.emplace(entry.lastUse, self->second);
 }
 
 void CookieJar::deleteCookie(const HTTPCookiePtr& cookie) {
     if (!cookie) return;
     std::lock_guard lock(mutex_);
-    auto before = cookies_.size();
-    std::erase_if(cookies_, [&](const HTTPCookiePtr& stored) { return stored->isSameCookie(*cookie); });
-    if (cookies_.size() != before) saveLocked();
+    auto existing = index_.find(keyOf(*cookie));
+    if (existing == index_.end()) return;
+    eraseLocked(existing->second);
+    saveLocked();
 }
 
 void CookieJar::removeAllCookies() {
     std::lock_guard lock(mutex_);
-    cookies_.clear();
+    entries_.clear();
+    index_.clear();
+    byLastUse_.clear();
     saveLocked();
 }
 
@@ -175,6 +303,7 @@ void CookieJar::setCookiesFromResponseHeaders(const HTTPHeaders& headers, const 
     std::lock_guard lock(mutex_);
     if (policy_ == CookieAcceptPolicy::Never) return;
     bool changed = false;
+    std::size_t evicted = 0;
     auto now = CookieClock::now();
     for (const auto& value : values) {
         auto cookie = HTTPCookie::cookieFromSetCookieHeader(value, *parsed, now);
@@ -184,9 +313,9 @@ void CookieJar::setCookiesFromResponseHeaders(const HTTPHeaders& headers, const 
             !domainMatches(cookie->canonicalDomain(), mainDocument->host())) {
             continue;
         }
-        storeLocked(cookie);
-        changed = true;
+        changed = storeLocked(cookie, evicted) || changed;
     }
+    if (evicted > 0) logFormat(LogLevel::Warning, "Cookie jar full: {} least recently used cookies dropped", evicted);
     if (changed) saveLocked();
 }
 
@@ -202,13 +331,18 @@ void CookieJar::setCookieAcceptPolicy(CookieAcceptPolicy policy) {
 
 void CookieJar::purgeExpiredLocked() const {
     auto now = CookieClock::now();
-    std::erase_if(cookies_, [&](const HTTPCookiePtr& cookie) { return cookie->isExpired(now); });
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+        auto next = std::next(entry);
+        if (entry->cookie->isExpired(now)) eraseLocked(entry);
+        entry = next;
+    }
 }
 
 void CookieJar::saveLocked() const {
     if (!file_) return;
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& cookie : cookies_) {
+    for (const auto& entry : entries_) {
+        const auto& cookie = entry.cookie;
         if (!cookie->isSessionOnly() && !cookie->isExpired()) list.push_back(cookieRecord(*cookie));
     }
     nlohmann::json document = {{"cookies", std::move(list)}};

@@ -4,13 +4,22 @@
 // its persistent cookies (those with an expiry) in a file in the user's data directory, mode
 // 0600, rewritten atomically after every change. Session cookies live for the process only.
 //
+// Only acceptable cookies are stored (HTTPCookie::isAcceptable), whether they come from a
+// reply, from code or from the file. The jar holds at most kMaximumCookiesPerDomain cookies of
+// one domain and kMaximumCookies in all; past either, the cookie least recently stored or sent
+// goes. Cookies are indexed by domain, name and path, so storing one costs a lookup.
+//
 // Any thread: one lock guards the list and the file. Cookie values are never written to the log.
 
+#include <cstdint>
 #include <filesystem>
+#include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Platform/Net/HTTPCookie.hpp"
@@ -27,6 +36,9 @@ enum class CookieAcceptPolicy {
 
 class CookieJar {
 public:
+    static constexpr std::size_t kMaximumCookiesPerDomain = 50;
+    static constexpr std::size_t kMaximumCookies = 3000;
+
     // The shared jar, persisted in platform::dataDirectory()/"Cookies.json".
     static std::shared_ptr<CookieJar> shared();
     // A jar of its own, in memory only (clients made with an identifier).
@@ -42,7 +54,7 @@ public:
     std::optional<std::string> cookieHeaderForURL(const std::string& url) const;
 
     // Stores a cookie, replacing one of the same name, domain and path (which keeps its place).
-    // An already expired cookie only removes its namesake.
+    // An already expired cookie only removes its namesake; an unacceptable one is ignored.
     void setCookie(const HTTPCookiePtr& cookie);
     void deleteCookie(const HTTPCookiePtr& cookie);
     void removeAllCookies();
@@ -58,14 +70,31 @@ public:
     const std::optional<std::filesystem::path>& file() const { return file_; }
 
 private:
+    // A stored cookie and when it was last stored or sent (a tick of the jar's own counter).
+    struct Entry {
+        HTTPCookiePtr cookie;
+        std::uint64_t lastUse = 0;
+    };
+    using Entries = std::list<Entry>;
+    // Domain first, so that one domain's cookies lie side by side in the index.
+    using Key = std::tuple<std::string, std::string, std::string, bool>;  // domain, name, path, host-only
+    static Key keyOf(const HTTPCookie& cookie);
+
     explicit CookieJar(std::optional<std::filesystem::path> file);
     void load();
-    void storeLocked(const HTTPCookiePtr& cookie);
+    // Whether the jar changed; evicted cookies are counted in `evicted`.
+    bool storeLocked(const HTTPCookiePtr& cookie, std::size_t& evicted);
+    void eraseLocked(Entries::iterator entry) const;
+    void touchLocked(Entry& entry) const;
     void purgeExpiredLocked() const;
     void saveLocked() const;
 
     mutable std::mutex mutex_;
-    mutable std::vector<HTTPCookiePtr> cookies_;
+    // In the jar's order; the index and the use order point into it.
+    mutable Entries entries_;
+    mutable std::map<Key, Entries::iterator> index_;
+    mutable std::map<std::uint64_t, Entries::iterator> byLastUse_;
+    mutable std::uint64_t useCounter_ = 0;
     CookieAcceptPolicy policy_ = CookieAcceptPolicy::OnlyFromMainDocumentDomain;
     std::optional<std::filesystem::path> file_;
 };

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <ctime>
 #include <limits>
+
+#include <libpsl.h>
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
@@ -15,6 +18,17 @@ namespace platform::net {
 namespace {
 
 bool isWhitespace(char c) { return c == ' ' || c == '\t'; }
+
+// Name and value together, as the revised cookie rules bound them.
+constexpr std::size_t kMaximumNameAndValueLength = 4096;
+
+// C0 controls other than the tab, and DEL: never stored, never sent.
+bool isControlCharacter(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+}
+
+bool hasControlCharacter(std::string_view text) { return std::any_of(text.begin(), text.end(), isControlCharacter); }
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isWhitespace(text.front())) text.remove_prefix(1);
@@ -99,10 +113,15 @@ std::optional<std::string> textProperty(const nlohmann::json& properties, const 
 // values clamped.
 std::optional<long long> secondsProperty(const nlohmann::json& value) {
     if (value.is_number_integer()) return value.get<long long>();
-    if (value.is_number_float()) return static_cast<long long>(std::clamp(value.get<double>(), -1e15, 1e15));
+    auto clamped = [](double seconds) -> std::optional<long long> {
+        if (std::isnan(seconds)) return std::nullopt;
+        return static_cast<long long>(std::clamp(seconds, -1e15, 1e15));
+    };
+    if (value.is_number_unsigned()) return static_cast<long long>(std::min<std::uint64_t>(value.get<std::uint64_t>(), 1'000'000'000'000'000));
+    if (value.is_number_float()) return clamped(value.get<double>());
     if (value.is_string()) {
         try {
-            return static_cast<long long>(std::clamp(std::stod(value.get<std::string>()), -1e15, 1e15));
+            return clamped(std::stod(value.get<std::string>()));
         } catch (const std::exception&) {
         }
     }
@@ -167,6 +186,8 @@ CookieClock::time_point cookieTimeFromSeconds(long long secondsSince1970) {
 
 HTTPCookiePtr HTTPCookie::cookieFromSetCookieHeader(std::string_view header, const URL& url,
                                                     CookieClock::time_point now) {
+    // A control character would end up in the Cookie header of later requests.
+    if (hasControlCharacter(header)) return nullptr;
     auto semicolon = header.find(';');
     auto pair = header.substr(0, semicolon);
     auto equals = pair.find('=');
@@ -174,7 +195,7 @@ HTTPCookiePtr HTTPCookie::cookieFromSetCookieHeader(std::string_view header, con
     Fields fields;
     fields.name = std::string(trimmed(pair.substr(0, equals)));
     fields.value = std::string(trimmed(pair.substr(equals + 1)));
-    if (fields.name.empty()) return nullptr;
+    if (fields.name.empty() || fields.name.size() + fields.value.size() > kMaximumNameAndValueLength) return nullptr;
 
     std::optional<CookieClock::time_point> expires, maxAge;
     std::optional<std::string> domainAttribute, pathAttribute;
@@ -216,9 +237,9 @@ HTTPCookiePtr HTTPCookie::cookieFromSetCookieHeader(std::string_view header, con
 
     const std::string& host = url.host();
     if (domainAttribute && !domainAttribute->empty()) {
-        // Without a list of public suffixes, a single label ("com") is treated as one: it is
-        // only accepted as the request's own host, for that host alone.
-        if (domainAttribute->find('.') == std::string::npos) {
+        // A public suffix ("com", "co.uk") is only accepted as the request's own host, for that
+        // host alone: otherwise one site could set cookies for every site under it.
+        if (isPublicSuffix(*domainAttribute)) {
             if (*domainAttribute != host) return nullptr;
             fields.domain = host;
             fields.hostOnly = true;
@@ -234,6 +255,7 @@ HTTPCookiePtr HTTPCookie::cookieFromSetCookieHeader(std::string_view header, con
     }
     fields.path = pathAttribute ? *pathAttribute : defaultCookiePath(url.path());
     fields.creationDate = now;
+    if (!isAcceptable(fields)) return nullptr;
     return std::make_shared<HTTPCookie>(std::move(fields));
 }
 
@@ -273,7 +295,18 @@ HTTPCookiePtr HTTPCookie::cookieWithProperties(const nlohmann::json& properties)
     if (auto found = properties.find(kHTTPCookieSecure); found != properties.end()) fields.secure = truthy(*found);
     if (auto found = properties.find(kHTTPCookieHTTPOnly); found != properties.end()) fields.httpOnly = truthy(*found);
     fields.creationDate = now;
+    if (!isAcceptable(fields)) return nullptr;
     return std::make_shared<HTTPCookie>(std::move(fields));
+}
+
+bool HTTPCookie::isAcceptable(const Fields& fields) {
+    if (fields.name.empty() || fields.domain.empty() || fields.path.empty()) return false;
+    if (fields.name.size() + fields.value.size() > kMaximumNameAndValueLength) return false;
+    // "=" and ";" would split the pair differently in the Cookie header.
+    if (fields.name.find_first_of("=;") != std::string::npos || fields.value.find(';') != std::string::npos) return false;
+    if (fields.domain.find(';') != std::string::npos || fields.path.find(';') != std::string::npos) return false;
+    return !hasControlCharacter(fields.name) && !hasControlCharacter(fields.value) && !hasControlCharacter(fields.domain) &&
+           !hasControlCharacter(fields.path);
 }
 
 bool HTTPCookie::isExpired(CookieClock::time_point now) const {
@@ -299,6 +332,17 @@ std::string HTTPCookie::description() const {
     }
     return fmt::format("<HTTPCookie name:{} domain:{} path:{} expires:{} secure:{} httpOnly:{}>", fields_.name, domain(),
                        fields_.path, expires, fields_.secure ? "TRUE" : "FALSE", fields_.httpOnly ? "TRUE" : "FALSE");
+}
+
+bool isPublicSuffix(const std::string& domain) {
+    // The newest of the list built into libpsl and the system's copy, loaded once and kept.
+    static const psl_ctx_t* list = [] {
+        const psl_ctx_t* latest = psl_latest(nullptr);
+        return latest ? latest : psl_builtin();
+    }();
+    // Without any list, every domain counts as a suffix: cookies stay with their host.
+    if (!list) return true;
+    return psl_is_public_suffix2(list, domain.c_str(), PSL_TYPE_ANY) != 0;
 }
 
 bool domainMatches(const std::string& host, const std::string& domain) {

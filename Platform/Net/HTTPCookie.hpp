@@ -53,13 +53,23 @@ public:
 
     // The cookie of a property map: name, value and path are required, and a domain or an
     // origin URL. A leading dot in the domain makes a cookie for the domain and its subdomains;
-    // without one the cookie goes to that host only. Absent when a required property is missing.
+    // without one the cookie goes to that host only. Absent when a required property is missing
+    // or the fields are not acceptable (see isAcceptable).
     static HTTPCookiePtr cookieWithProperties(const nlohmann::json& properties);
 
-    // The cookie of one Set-Cookie header received from `url`; absent when RFC 6265 says to
-    // ignore it (no "=", empty name, a Domain the host does not match, a public suffix).
+    // The cookie of one Set-Cookie header received from `url`; absent when RFC 6265 (and its
+    // revision) says to ignore it: no "=", empty name, a control character anywhere in the
+    // header, name and value longer than 4096 bytes together, a Domain the host does not
+    // match, or a Domain that is a public suffix (the public suffix list, through libpsl)
+    // other than the host itself.
     static HTTPCookiePtr cookieFromSetCookieHeader(std::string_view header, const URL& url,
                                                    CookieClock::time_point now = CookieClock::now());
+
+    // Whether fields can be stored and sent back in a Cookie header as they are: a name without
+    // "=" or ";", a value without ";", a domain and a path without ";", no control character
+    // (C0 other than a tab, or DEL) in any of them, name and value within 4096 bytes.
+    // The jar stores nothing else, however a cookie reaches it.
+    static bool isAcceptable(const Fields& fields);
 
     // The cookie-date of RFC 6265 §5.1.1 ("Wed, 21 Oct 2015 07:28:00 GMT" and its variants).
     static std::optional<CookieClock::time_point> parseCookieDate(std::string_view text);
@@ -93,6 +103,10 @@ private:
 
 // A time on the cookie clock, clamped to what the clock can hold.
 CookieClock::time_point cookieTimeFromSeconds(long long secondsSince1970);
+
+// Whether the domain is a public suffix ("com", "co.uk", "github.io"; an unlisted top-level
+// label counts as one) by the public suffix list.
+bool isPublicSuffix(const std::string& domain);
 
 // RFC 6265 §5.1.3 and §5.1.4.
 bool domainMatches(const std::string& host, const std::string& domain);

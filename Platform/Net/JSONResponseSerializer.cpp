@@ -6,6 +6,7 @@
 #include <unicode/ucnv_err.h>
 #include <unicode/unistr.h>
 
+#include "Platform/Net/NestingDepth.hpp"
 #include "Platform/Net/URLError.hpp"
 
 namespace platform::net {
@@ -110,7 +111,7 @@ std::any JSONResponseSerializer::responseObjectForResponse(const HTTPResponsePtr
     auto text = textInUTF8(*data, response ? response->textEncodingName() : std::nullopt);
     if (!text) return readingFailed();
     if (*text == " " || text->empty()) return {};
-    auto document = nlohmann::json::parse(*text, nullptr, false);
+    auto document = decodeJSON(*text);
     if (document.is_discarded() || !(document.is_object() || document.is_array())) return readingFailed();
     return document;
 }

@@ -2,8 +2,9 @@
 // The JSON reply decoder of the HTTP platform. Accepts "application/json", "text/json" and
 // "text/javascript" (the list can be widened). After the check, the body is read as text in
 // the reply's declared character set (else UTF-8): a single space or nothing gives no body and
-// no error; bytes that are not valid text in that set, or text that is not a JSON object or
-// list, give the JSON reading error. JSON null values stay in the document as null.
+// no error; bytes that are not valid text in that set, text that is not a JSON object or list, or
+// a document nested deeper than kMaximumNestingDepth give the JSON reading error. JSON null values
+// stay in the document as null.
 
 #include <nlohmann/json.hpp>
 

@@ -8,6 +8,7 @@
 
 #include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Net/HTTPRequestSerializer.hpp"
+#include "Platform/Net/NestingDepth.hpp"
 
 namespace platform::net {
 namespace {
@@ -169,8 +170,13 @@ public:
         }
     }
 
+    void setTooDeep() { tooDeep_ = true; }
+
+    // The root's dictionary; null when the elements nest deeper than the limit.
     nlohmann::json build(const pugi::xml_node& root) {
+        if (tooDeep_) return nullptr;
         auto result = element(root, 0);
+        if (tooDeep_) return nullptr;
         nlohmann::json map = result.value_or(nlohmann::json::object());
         if (!map.is_object()) {
             // The root is never collapsed into its text.
@@ -188,6 +194,11 @@ private:
 
     // The element's value: a map, a collapsed text, or nothing (removed from its parent).
     std::optional<nlohmann::json> element(const pugi::xml_node& node, std::size_t depth) {
+        // One call per level: deeper documents are refused before the stack runs out.
+        if (depth >= kMaximumNestingDepth || tooDeep_) {
+            tooDeep_ = true;
+            return std::nullopt;
+        }
         nlohmann::json map = nlohmann::json::object();
         bool hasAttributes = false;
         for (const auto& attribute : node.attributes()) {
@@ -266,6 +277,7 @@ private:
     }
 
     bool wellFormed_ = true;
+    bool tooDeep_ = false;
     std::set<pugi::xml_node_struct*> started_, open_;
 };
 
@@ -353,7 +365,7 @@ std::string innerXML(const nlohmann::json& map) {
 
 }  // namespace
 
-nlohmann::json XMLDictionary::dictionaryWithXMLData(std::string_view bytes) {
+nlohmann::json XMLDictionary::dictionaryWithXMLData(std::string_view bytes, ErrorPtr* error) {
     if (bytes.empty()) return nullptr;
     pugi::xml_document document;
     constexpr unsigned kOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
@@ -362,13 +374,30 @@ nlohmann::json XMLDictionary::dictionaryWithXMLData(std::string_view bytes) {
     auto root = document.first_child();
     while (root && root.type() != pugi::node_element) root = root.next_sibling();
     if (!root) return nullptr;
+    // Checked first, without recursion: a deep document is refused before anything else walks it.
+    struct DepthCheck : pugi::xml_tree_walker {
+        bool tooDeep = false;
+        bool for_each(pugi::xml_node& node) override {
+            // The root's children are at depth 0 of the walk and level 2 of the document.
+            tooDeep = node.type() == pugi::node_element && static_cast<std::size_t>(depth()) + 2 > kMaximumNestingDepth;
+            return !tooDeep;
+        }
+    } depthCheck;
+    root.traverse(depthCheck);
     DictionaryBuilder builder;
-    if (!result) {
+    if (depthCheck.tooDeep) {
+        builder.setTooDeep();
+    } else if (!result) {
         auto fault = scanToFault(bytes, static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0)));
         if (fault.startedElements == 0) return nullptr;
         builder.setFault(root, fault);
     }
-    return builder.build(root);
+    auto dictionary = builder.build(root);
+    if (dictionary.is_null() && error) {
+        *error = makeError(kXMLReadingErrorDomain, kXMLReadingErrorCode,
+                           {{kLocalizedDescriptionKey, "The data couldn't be read because it isn't in the correct format."}});
+    }
+    return dictionary;
 }
 
 nlohmann::json XMLDictionary::dictionaryWithXMLFile(const std::filesystem::path& file) {

@@ -13,13 +13,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Error.hpp"
+
 namespace platform::net {
+
+// The reading error of an XML document the reader refuses (nested deeper than
+// kMaximumNestingDepth).
+inline constexpr const char* kXMLReadingErrorDomain = "platform.net.XMLReading";
+inline constexpr std::int64_t kXMLReadingErrorCode = 1;
 
 class XMLDictionary {
 public:
     // The dictionary of an XML document; for a document that is not well-formed, what was read
-    // before the fault. Null when nothing was read.
-    static nlohmann::json dictionaryWithXMLData(std::string_view bytes);
+    // before the fault. Null when nothing was read, and null with the reading error in `error`
+    // (when given) for a document whose elements nest deeper than kMaximumNestingDepth.
+    static nlohmann::json dictionaryWithXMLData(std::string_view bytes, ErrorPtr* error = nullptr);
     static nlohmann::json dictionaryWithXMLFile(const std::filesystem::path& file);
 
     // XML text of a dictionary: no declaration, no indentation, siblings joined by a line feed.

@@ -1,7 +1,9 @@
 // Fuzz target: arbitrary bytes through the JSON decoder and the XML-to-dictionary reader, then
 // through the reply parser's envelope rule (record, list and text bodies) and its direct value
-// rule, as the service clients use them. Built with clang and libFuzzer; the seed corpus is
-// Tests/Fixtures. Any crash, leak or sanitizer report is a fault.
+// rule, as the service clients use them. A JSON document the decoder refuses as too deep is also
+// given to the parser as the JSON library builds it, so that the parser's own depth limit is
+// fuzzed too. Built with clang and libFuzzer; the seed corpus is Tests/Fixtures and
+// Tests/Fuzz/Seeds (deep documents). Any crash, leak or sanitizer report is a fault.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
+#include "Platform/Net/NestingDepth.hpp"
 #include "Platform/Net/XMLDictionary.hpp"
 
 namespace {
@@ -37,7 +40,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto json = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    auto json = platform::net::decodeJSON(bytes);
+    if (json.is_discarded() && platform::net::isJSONTextNestedDeeperThan(bytes)) {
+        json = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    }
     if (!json.is_discarded()) parseEveryWay(json, nqv::QXReplyEncoding::JSON);
     auto xml = platform::net::XMLDictionary::dictionaryWithXMLData(bytes);
     if (!xml.is_null()) parseEveryWay(xml, nqv::QXReplyEncoding::XML);

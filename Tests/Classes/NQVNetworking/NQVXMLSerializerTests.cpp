@@ -4,6 +4,7 @@
 #include "Classes/NQVNetworking/NQVXMLRequestSerializer.hpp"
 #include "Classes/NQVNetworking/NQVXMLResponseSerializer.hpp"
 #include "Platform/Net/URLError.hpp"
+#include "Platform/Net/XMLDictionary.hpp"
 
 namespace nqv {
 namespace {
@@ -47,6 +48,17 @@ TEST(NQVXMLSerializerTests, RepliesAreReadUnlessTheContentTypeFails) {
     body = serializer.responseObjectForResponse(reply(500, "text/plain"), std::string("<r/>"), error);
     EXPECT_FALSE(body.has_value());
     EXPECT_EQ(error->code, platform::net::kURLErrorBadServerResponse);
+}
+
+TEST(NQVXMLSerializerTests, ADeeplyNestedReplyGivesTheReadingError) {
+    std::string deep;
+    for (int i = 0; i < 200'000; ++i) deep += "<a>";
+    ErrorPtr error;
+    auto body = NQVXMLResponseSerializer().responseObjectForResponse(reply(200, "text/xml"), deep, error);
+    EXPECT_FALSE(body.has_value());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain, platform::net::kXMLReadingErrorDomain);
+    EXPECT_EQ(error->code, platform::net::kXMLReadingErrorCode);
 }
 
 TEST(NQVXMLSerializerTests, SerializersByType) {

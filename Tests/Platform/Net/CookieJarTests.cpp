@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include <gtest/gtest.h>
 
 #include "Platform/Foundation/FileLocations.hpp"
@@ -124,6 +126,58 @@ TEST_F(CookieJarTests, AcceptPolicy) {
     jar->setCookieAcceptPolicy(CookieAcceptPolicy::Never);
     jar->setCookiesFromResponseHeaders(setCookies({"never=1"}), "http://example.com/");
     EXPECT_EQ(jar->cookies().size(), 2u);
+}
+
+TEST_F(CookieJarTests, OneReplyCannotFloodTheJarOrLaterRequests) {
+    HTTPHeaders flood;
+    for (int i = 0; i < 5000; ++i) flood.add("Set-Cookie", fmt::format("c{}=value-of-cookie-{}", i, i));
+    auto jar = CookieJar::makeInMemory();
+    jar->setCookiesFromResponseHeaders(flood, "http://example.com/");
+    auto cookies = jar->cookies();
+    ASSERT_EQ(cookies.size(), CookieJar::kMaximumCookiesPerDomain);
+    // The newest stay.
+    EXPECT_EQ(cookies.front()->name(), "c4950");
+    EXPECT_EQ(cookies.back()->name(), "c4999");
+    EXPECT_LT(jar->cookieHeaderForURL("http://example.com/")->size(), 2000u);
+}
+
+TEST_F(CookieJarTests, TheLeastRecentlyUsedCookieOfADomainGoesFirst) {
+    auto jar = CookieJar::makeInMemory();
+    HTTPHeaders first;
+    for (int i = 0; i < 25; ++i) first.add("Set-Cookie", fmt::format("used{}=1; Path=/used", i));
+    for (int i = 0; i < 25; ++i) first.add("Set-Cookie", fmt::format("idle{}=1; Path=/idle", i));
+    jar->setCookiesFromResponseHeaders(first, "http://example.com/");
+    // Sending the older ones makes them recent.
+    EXPECT_TRUE(jar->cookieHeaderForURL("http://example.com/used"));
+    HTTPHeaders second;
+    for (int i = 0; i < 10; ++i) second.add("Set-Cookie", fmt::format("new{}=1", i));
+    jar->setCookiesFromResponseHeaders(second, "http://example.com/");
+    auto kept = names(jar->cookies());
+    ASSERT_EQ(kept.size(), CookieJar::kMaximumCookiesPerDomain);
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& name) { return name.starts_with("used"); }), 25);
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& name) { return name.starts_with("idle"); }), 15);
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& name) { return name.starts_with("new"); }), 10);
+    // Replacing a cookie is a use too: the next one goes instead.
+    jar->setCookiesFromResponseHeaders(setCookies({"idle10=2; Path=/idle", "newer=1"}), "http://example.com/");
+    kept = names(jar->cookies());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), "idle10"), kept.end());
+    EXPECT_EQ(std::find(kept.begin(), kept.end(), "idle11"), kept.end());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), "newer"), kept.end());
+}
+
+TEST_F(CookieJarTests, TheWholeJarIsBoundedAcrossDomains) {
+    auto jar = CookieJar::makeInMemory();
+    constexpr std::size_t kDomains = CookieJar::kMaximumCookies / CookieJar::kMaximumCookiesPerDomain + 2;
+    for (std::size_t domain = 0; domain < kDomains; ++domain) {
+        HTTPHeaders headers;
+        for (std::size_t i = 0; i < CookieJar::kMaximumCookiesPerDomain; ++i) headers.add("Set-Cookie", fmt::format("c{}=1", i));
+        jar->setCookiesFromResponseHeaders(headers, fmt::format("http://host{}.example/", domain));
+    }
+    EXPECT_EQ(jar->cookies().size(), CookieJar::kMaximumCookies);
+    EXPECT_FALSE(jar->cookieHeaderForURL("http://host0.example/"));
+    EXPECT_FALSE(jar->cookieHeaderForURL("http://host1.example/"));
+    EXPECT_EQ(jar->cookiesForURL(fmt::format("http://host{}.example/", kDomains - 1)).size(),
+              CookieJar::kMaximumCookiesPerDomain);
 }
 
 }  // namespace
