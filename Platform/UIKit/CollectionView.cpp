@@ -337,6 +337,8 @@ void CollectionView::layoutVisibleElements() {
 
 void CollectionView::layoutSubviews() {
     ScrollView::layoutSubviews();
+    // A change of the content insets can change the room the layout has.
+    if (layout_->shouldInvalidateLayoutForBoundsChange(bounds())) layout_->invalidateLayout();
     layoutVisibleElements();
 }
 

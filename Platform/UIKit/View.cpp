@@ -93,17 +93,30 @@ void View::resizeSubviewsWithOldSize(Size oldSize) {
         unsigned mask = subview->autoresizingMask_;
         if (mask == AutoresizingMask::kNone || !subview->translatesAutoresizingMask_) continue;
         Rect frame = subview->untransformedFrame();
-        auto distribute = [](double delta, bool leading, bool size, bool trailing, double& origin, double& length) {
+        // The flexible parts share the change in proportion to their sizes before it (equally when
+        // they are all empty), so a view keeps its place relative to the superview.
+        auto distribute = [](double delta, double oldLength, bool leading, bool size, bool trailing, double& origin,
+                             double& length) {
             int parts = (leading ? 1 : 0) + (size ? 1 : 0) + (trailing ? 1 : 0);
             if (parts == 0) return;
-            double share = delta / parts;
-            if (leading) origin += share;
-            if (size) length += share;
+            double leadingPart = leading ? std::max(0.0, origin) : 0;
+            double sizePart = size ? std::max(0.0, length) : 0;
+            double trailingPart = trailing ? std::max(0.0, oldLength - origin - length) : 0;
+            double total = leadingPart + sizePart + trailingPart;
+            if (total <= 0) {
+                if (leading) origin += delta / parts;
+                if (size) length += delta / parts;
+                return;
+            }
+            origin += delta * leadingPart / total;
+            length += delta * sizePart / total;
         };
-        distribute(dx, mask & AutoresizingMask::kFlexibleLeftMargin, mask & AutoresizingMask::kFlexibleWidth,
-                   mask & AutoresizingMask::kFlexibleRightMargin, frame.origin.x, frame.size.width);
-        distribute(dy, mask & AutoresizingMask::kFlexibleTopMargin, mask & AutoresizingMask::kFlexibleHeight,
-                   mask & AutoresizingMask::kFlexibleBottomMargin, frame.origin.y, frame.size.height);
+        distribute(dx, oldSize.width, mask & AutoresizingMask::kFlexibleLeftMargin,
+                   mask & AutoresizingMask::kFlexibleWidth, mask & AutoresizingMask::kFlexibleRightMargin,
+                   frame.origin.x, frame.size.width);
+        distribute(dy, oldSize.height, mask & AutoresizingMask::kFlexibleTopMargin,
+                   mask & AutoresizingMask::kFlexibleHeight, mask & AutoresizingMask::kFlexibleBottomMargin,
+                   frame.origin.y, frame.size.height);
         subview->setFrame(frame);
     }
 }
