@@ -14,12 +14,15 @@ namespace platform::ui {
 namespace {
 std::atomic<std::uint64_t> nextViewIdentifier{1};
 std::uint64_t mutationCount = 1;
+std::uint64_t structureCount = 1;
 constexpr int kMaximumLayoutIterations = 10;
 const Color kDefaultTint = Color::rgba(0, 122.0 / 255, 1);
 }  // namespace
 
 std::uint64_t layoutMutationCount() { return mutationCount; }
-void noteLayoutMutation() { ++mutationCount; }
+std::uint64_t layoutStructureCount() { return structureCount; }
+void noteLayoutMutation() { structureCount = ++mutationCount; }
+void noteLayoutMutation(View& view) { view.layoutStamp_ = ++mutationCount; }
 
 View::View() : View(Rect()) {}
 
@@ -73,7 +76,7 @@ void View::applyGeometry(const Rect& bounds, Point center, bool fromLayout) {
     if (positionChanged) layer_->setPosition(center);
     if (boundsChanged) layer_->setBounds(bounds);
     if ((positionChanged || boundsChanged) && !fromLayout && translatesAutoresizingMask_ && variables_) {
-        noteLayoutMutation();
+        noteLayoutMutation(*this);
     }
     center_.set(center);
     if (!(oldSize == bounds.size)) {
@@ -472,7 +475,7 @@ Size View::intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrins
 Size View::intrinsicContentSizeForWidth(double) const { return intrinsicContentSize(); }
 
 void View::invalidateIntrinsicContentSize() {
-    noteLayoutMutation();
+    noteLayoutMutation(*this);
     setNeedsLayout();
     if (superview_) superview_->setNeedsLayout();
 }
@@ -481,7 +484,7 @@ double View::contentHuggingPriority(LayoutAxis axis) const { return hugging_[sta
 
 void View::setContentHuggingPriority(double priority, LayoutAxis axis) {
     hugging_[static_cast<int>(axis)] = priority;
-    noteLayoutMutation();
+    noteLayoutMutation(*this);
 }
 
 double View::contentCompressionResistancePriority(LayoutAxis axis) const {
@@ -490,7 +493,7 @@ double View::contentCompressionResistancePriority(LayoutAxis axis) const {
 
 void View::setContentCompressionResistancePriority(double priority, LayoutAxis axis) {
     compression_[static_cast<int>(axis)] = priority;
-    noteLayoutMutation();
+    noteLayoutMutation(*this);
 }
 
 double View::firstBaselineOffsetFromTop() const { return layer_->bounds_.size.height; }
