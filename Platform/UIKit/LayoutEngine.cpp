@@ -336,7 +336,9 @@ void LayoutEngine::apply(std::map<Key, Desired>& desired, Scope scope) {
         auto [position, inserted] = entries_.try_emplace(key);
         Entry& entry = position->second;
         if (inserted) {
-            entry.constraint = SolverConstraint::fromReduced(wanted.expression, wanted.relation, wanted.strength);
+            // The expression moves into the solver's constraint; the origin keeps the rest for
+            // the log.
+            entry.constraint = SolverConstraint::fromReduced(std::move(wanted.expression), wanted.relation, wanted.strength);
             entry.origin = std::move(wanted);
         }
         if (entry.isInstalled) continue;
@@ -381,7 +383,7 @@ bool LayoutEngine::refreshWidthDependentSizes() {
     }
     for (auto& [key, wanted] : added) {
         Entry entry;
-        entry.constraint = SolverConstraint::fromReduced(wanted->expression, wanted->relation, wanted->strength);
+        entry.constraint = SolverConstraint::fromReduced(std::move(wanted->expression), wanted->relation, wanted->strength);
         entry.origin = std::move(*wanted);
         entry.isInstalled = solver_.addConstraint(entry.constraint);
         entries_.emplace(*key, std::move(entry));
