@@ -1,7 +1,11 @@
 // Laying out a tree of 1,000 views: solved by constraints (from scratch, and again after the
-// root's width changes) beside the same tree placed by frames in layoutSubviews.
+// root's width changes) beside the same tree placed by frames in layoutSubviews, the floor. Each
+// constraint benchmark times the frame-only layout of the same step in the same run and reports
+// "frame_ms" and "ratio" (constraint time over frame time).
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "Platform/UIKit/AutoLayout.hpp"
 #include "Platform/UIKit/Label.hpp"
@@ -115,24 +119,58 @@ void resize(View& root, int iteration) {
     root.layoutIfNeeded();
 }
 
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void reportAgainstFloor(benchmark::State& state, double floorSeconds, double solverSeconds) {
+    double iterations = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = floorSeconds / iterations * 1e3;
+    state.counters["ratio"] = solverSeconds / floorSeconds;
+}
+
 void BM_AutoLayout_FirstSolve(benchmark::State& state) {
+    double floorSeconds = 0;
+    double solverSeconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        auto frames = buildFrameTree();
         auto root = buildConstrainedTree();
-        state.ResumeTiming();
+        auto start = Clock::now();
+        frames->layoutIfNeeded();
+        floorSeconds += secondsSince(start);
+        start = Clock::now();
         root->layoutIfNeeded();
+        double seconds = secondsSince(start);
+        solverSeconds += seconds;
+        state.SetIterationTime(seconds);
         benchmark::DoNotOptimize(root->subviews().back()->frame());
     }
+    reportAgainstFloor(state, floorSeconds, solverSeconds);
 }
-BENCHMARK(BM_AutoLayout_FirstSolve)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoLayout_FirstSolve)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_AutoLayout_ResolveAfterWidthChange(benchmark::State& state) {
+    auto frames = buildFrameTree();
+    frames->layoutIfNeeded();
     auto root = buildConstrainedTree();
     root->layoutIfNeeded();
+    double floorSeconds = 0;
+    double solverSeconds = 0;
     int iteration = 0;
-    for (auto _ : state) resize(*root, ++iteration);
+    for (auto _ : state) {
+        ++iteration;
+        auto start = Clock::now();
+        resize(*frames, iteration);
+        floorSeconds += secondsSince(start);
+        start = Clock::now();
+        resize(*root, iteration);
+        double seconds = secondsSince(start);
+        solverSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    reportAgainstFloor(state, floorSeconds, solverSeconds);
 }
-BENCHMARK(BM_AutoLayout_ResolveAfterWidthChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoLayout_ResolveAfterWidthChange)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_FrameLayout_AfterWidthChange(benchmark::State& state) {
     auto root = buildFrameTree();

@@ -42,57 +42,28 @@ void CollectionView::setDelegate(const std::shared_ptr<CollectionViewDelegate>& 
 // ---- Views ------------------------------------------------------------------------------------
 
 void CollectionView::registerClass(const ViewClass& cellClass, const std::string& reuseIdentifier) {
-    cellClasses_[reuseIdentifier] = cellClass;
+    cells_.registerClass(reuseIdentifier, cellClass);
 }
 
 void CollectionView::registerClassForSupplementaryView(const ViewClass& viewClass, const std::string& kind,
                                                        const std::string& reuseIdentifier) {
-    supplementaryClasses_[{kind, reuseIdentifier}] = viewClass;
+    supplementaryViews_.registerClass({kind, reuseIdentifier}, viewClass);
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier,
                                                                         const IndexPath&) {
-    auto pool = cellPool_.find(reuseIdentifier);
-    if (pool != cellPool_.end() && !pool->second.empty()) {
-        auto cell = pool->second.back();
-        pool->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto registered = cellClasses_.find(reuseIdentifier);
-    requireParameter(registered != cellClasses_.end(), "a class is registered for the reuse identifier");
-    auto cell = registered->second.makeAs<CollectionViewCell>();
-    requireParameter(cell != nullptr, "the registered class makes collection view cells");
-    cell->setReuseIdentifier(reuseIdentifier);
-    return cell;
+    return cells_.dequeue(reuseIdentifier, ReusePool<CollectionViewCell>::Missing::Fails);
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(const std::string& kind,
                                                                                          const std::string& reuseIdentifier,
                                                                                          const IndexPath&) {
-    auto key = std::make_pair(kind, reuseIdentifier);
-    auto pool = supplementaryPool_.find(key);
-    if (pool != supplementaryPool_.end() && !pool->second.empty()) {
-        auto view = pool->second.back();
-        pool->second.pop_back();
-        view->prepareForReuse();
-        return view;
-    }
-    auto registered = supplementaryClasses_.find(key);
-    requireParameter(registered != supplementaryClasses_.end(), "a class is registered for the kind and reuse identifier");
-    auto view = registered->second.makeAs<CollectionReusableView>();
-    requireParameter(view != nullptr, "the registered class makes reusable views");
-    view->setReuseIdentifier(reuseIdentifier);
+    auto view = supplementaryViews_.dequeue({kind, reuseIdentifier}, SupplementaryPool::Missing::Fails);
     supplementaryKinds_[view.get()] = kind;
     return view;
 }
 
-std::size_t CollectionView::reusableViewCount() const {
-    std::size_t count = 0;
-    for (const auto& [identifier, cells] : cellPool_) count += cells.size();
-    for (const auto& [key, views] : supplementaryPool_) count += views.size();
-    return count;
-}
+std::size_t CollectionView::reusableViewCount() const { return cells_.count() + supplementaryViews_.count(); }
 
 // ---- Data -------------------------------------------------------------------------------------
 
@@ -233,7 +204,7 @@ void CollectionView::applyUpdate(const ListUpdate& update) {
 void CollectionView::enqueueCell(const IndexPath& indexPath, const std::shared_ptr<CollectionViewCell>& cell) {
     cell->removeFromSuperview();
     if (auto strongDelegate = delegate()) strongDelegate->didEndDisplayingCell(*this, *cell, indexPath);
-    if (!cell->reuseIdentifier().empty()) cellPool_[cell->reuseIdentifier()].push_back(cell);
+    cells_.enqueue(cell->reuseIdentifier(), cell);
 }
 
 void CollectionView::enqueueSupplementary(const std::shared_ptr<CollectionReusableView>& view) {
@@ -244,7 +215,7 @@ void CollectionView::enqueueSupplementary(const std::shared_ptr<CollectionReusab
         supplementaryKinds_.erase(kind);
         return;
     }
-    supplementaryPool_[{kind->second, view->reuseIdentifier()}].push_back(view);
+    supplementaryViews_.enqueue({kind->second, view->reuseIdentifier()}, view);
 }
 
 void CollectionView::apply(CollectionReusableView& view, const LayoutAttributes& attributes) {
@@ -337,6 +308,8 @@ void CollectionView::layoutVisibleElements() {
 
 void CollectionView::layoutSubviews() {
     ScrollView::layoutSubviews();
+    // A change of the content insets can change the room the layout has.
+    if (layout_->shouldInvalidateLayoutForBoundsChange(bounds())) layout_->invalidateLayout();
     layoutVisibleElements();
 }
 
@@ -467,38 +440,28 @@ void CollectionView::selectItemByUser(const IndexPath& indexPath) {
 // ---- Touches --------------------------------------------------------------------------------
 
 void CollectionView::touchesBegan(const Touch& touch) {
-    touchedItem_.reset();
-    if (!allowsSelection_) return;
+    std::optional<IndexPath> item;
     Point point = touch.locationInView(this);
-    touchStart_ = point;
-    auto indexPath = indexPathForItemAtPoint(point);
-    if (!indexPath) return;
-    auto strongDelegate = delegate();
-    if (strongDelegate && !strongDelegate->shouldHighlightItemAtIndexPath(*this, *indexPath)) return;
-    touchedItem_ = indexPath;
-    if (auto cell = cellForItemAtIndexPath(*indexPath)) cell->setHighlighted(true);
+    if (allowsSelection_) {
+        item = indexPathForItemAtPoint(point);
+        auto strongDelegate = delegate();
+        if (item && strongDelegate && !strongDelegate->shouldHighlightItemAtIndexPath(*this, *item)) item.reset();
+    }
+    touch_.began(point, item, highlightItem());
 }
 
-void CollectionView::touchesMoved(const Touch& touch) {
-    if (!touchedItem_) return;
-    Point point = touch.locationInView(this);
-    if (std::hypot(point.x - touchStart_.x, point.y - touchStart_.y) <= PanGestureRecognizer::kHysteresis) return;
-    if (auto cell = cellForItemAtIndexPath(*touchedItem_)) cell->setHighlighted(false);
-    touchedItem_.reset();
-}
+void CollectionView::touchesMoved(const Touch& touch) { touch_.moved(touch.locationInView(this), highlightItem()); }
 
 void CollectionView::touchesEnded(const Touch&) {
-    if (!touchedItem_) return;
-    IndexPath tapped = *touchedItem_;
-    touchedItem_.reset();
-    if (auto cell = cellForItemAtIndexPath(tapped)) cell->setHighlighted(false);
-    selectItemByUser(tapped);
+    if (auto tapped = touch_.ended(highlightItem())) selectItemByUser(*tapped);
 }
 
-void CollectionView::touchesCancelled(const Touch&) {
-    if (!touchedItem_) return;
-    if (auto cell = cellForItemAtIndexPath(*touchedItem_)) cell->setHighlighted(false);
-    touchedItem_.reset();
+void CollectionView::touchesCancelled(const Touch&) { touch_.cancelled(highlightItem()); }
+
+ItemTouchTracker::Highlight CollectionView::highlightItem() {
+    return [this](const IndexPath& indexPath, bool highlighted) {
+        if (auto cell = cellForItemAtIndexPath(indexPath)) cell->setHighlighted(highlighted);
+    };
 }
 
 }  // namespace platform::ui

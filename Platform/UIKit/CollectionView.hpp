@@ -22,7 +22,9 @@
 #include "Platform/UIKit/CollectionViewCell.hpp"
 #include "Platform/UIKit/CollectionViewLayout.hpp"
 #include "Platform/UIKit/IndexPath.hpp"
+#include "Platform/UIKit/ItemTouchTracker.hpp"
 #include "Platform/UIKit/ListUpdate.hpp"
+#include "Platform/UIKit/ReusePool.hpp"
 #include "Platform/UIKit/ScrollView.hpp"
 #include "Platform/UIKit/Touch.hpp"
 #include "Platform/UIKit/ViewClass.hpp"
@@ -140,6 +142,8 @@ protected:
     Point targetContentOffset(Point proposed, Point velocity) override;
 
 private:
+    // Highlights or clears the cell of a item, when it is on screen.
+    ItemTouchTracker::Highlight highlightItem();
     using SupplementaryKey = std::pair<std::string, IndexPath>;
 
     void ensureCounts();
@@ -156,10 +160,9 @@ private:
     std::weak_ptr<CollectionViewDelegate> delegate_;
     bool allowsSelection_ = true;
 
-    std::unordered_map<std::string, ViewClass> cellClasses_;
-    std::map<std::pair<std::string, std::string>, ViewClass> supplementaryClasses_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> cellPool_;
-    std::map<std::pair<std::string, std::string>, std::vector<std::shared_ptr<CollectionReusableView>>> supplementaryPool_;
+    using SupplementaryPool = ReusePool<CollectionReusableView, std::pair<std::string, std::string>>;
+    ReusePool<CollectionViewCell> cells_;
+    SupplementaryPool supplementaryViews_;
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visibleCells_;
     std::map<SupplementaryKey, std::shared_ptr<CollectionReusableView>> visibleSupplementary_;
     std::map<const CollectionReusableView*, std::string> supplementaryKinds_;
@@ -168,8 +171,7 @@ private:
     bool countsValid_ = false;
     bool placing_ = false;
     std::set<IndexPath> selected_;
-    std::optional<IndexPath> touchedItem_;
-    Point touchStart_;
+    ItemTouchTracker touch_;
 };
 
 }  // namespace platform::ui

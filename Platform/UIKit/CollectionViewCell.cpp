@@ -11,18 +11,11 @@ CollectionViewCell::CollectionViewCell(const Rect& frame)
 }
 
 void CollectionViewCell::setBackgroundView(std::shared_ptr<View> view) {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) insertSubview(backgroundView_, 0);
-    setNeedsLayout();
+    background_.setBackgroundView(*this, std::move(view));
 }
 
 void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> view) {
-    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(view);
-    if (selectedBackgroundView_) insertSubviewBelow(selectedBackgroundView_, contentView_.get());
-    updateBackgrounds();
-    setNeedsLayout();
+    background_.setSelectedBackgroundView(*this, *contentView_, std::move(view));
 }
 
 void CollectionViewCell::setSelected(bool selected) {
@@ -35,9 +28,7 @@ void CollectionViewCell::setHighlighted(bool highlighted) {
     updateBackgrounds();
 }
 
-void CollectionViewCell::updateBackgrounds() {
-    if (selectedBackgroundView_) selectedBackgroundView_->setHidden(!(selected_ || highlighted_));
-}
+void CollectionViewCell::updateBackgrounds() { background_.showSelection(selected_ || highlighted_); }
 
 void CollectionViewCell::prepareForReuse() {
     CollectionReusableView::prepareForReuse();
@@ -49,9 +40,7 @@ void CollectionViewCell::layoutSubviews() {
     CollectionReusableView::layoutSubviews();
     Rect area = bounds();
     if (contentView_->translatesAutoresizingMaskIntoConstraints()) contentView_->setFrame(area);
-    for (auto* background : {backgroundView_.get(), selectedBackgroundView_.get()}) {
-        if (background) background->setFrame(area);
-    }
+    background_.layout(area);
 }
 
 }  // namespace platform::ui

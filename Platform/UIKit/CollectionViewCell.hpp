@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Platform/UIKit/Animated.hpp"
+#include "Platform/UIKit/CellBackground.hpp"
 #include "Platform/UIKit/CollectionReusableView.hpp"
 
 namespace platform::ui {
@@ -18,9 +19,9 @@ public:
 
     View& contentView() { return *contentView_; }
     const std::shared_ptr<View>& contentViewPointer() const { return contentView_; }
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<View>& backgroundView() const { return background_.backgroundView(); }
     void setBackgroundView(std::shared_ptr<View> view);
-    const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
+    const std::shared_ptr<View>& selectedBackgroundView() const { return background_.selectedBackgroundView(); }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
 
     bool isSelected() const { return selected_; }
@@ -35,8 +36,7 @@ private:
     void updateBackgrounds();
 
     std::shared_ptr<View> contentView_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
+    CellBackground background_;
     bool selected_ = false;
     bool highlighted_ = false;
 };

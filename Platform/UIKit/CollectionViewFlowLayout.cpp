@@ -47,11 +47,11 @@ void CollectionViewFlowLayout::prepareLayout() {
         return;
     }
     auto flowDelegate = std::dynamic_pointer_cast<CollectionViewDelegateFlowLayout>(view->delegate());
-    Size boundsSize = view->bounds().size;
-    preparedForSize_ = boundsSize;
     bool vertical = scrollDirection_ == ScrollDirection::Vertical;
-    // Work in (along, across) coordinates: "along" is the scroll direction.
-    double crossLength = vertical ? boundsSize.width : boundsSize.height;
+    // Work in (along, across) coordinates: "along" is the scroll direction. Lines fill the
+    // collection view's extent across it less the content insets on those sides.
+    double crossLength = crossLengthFor(view->bounds());
+    preparedForCrossLength_ = crossLength;
     auto toRect = [vertical](double along, double across, double alongLength, double acrossLength) {
         return vertical ? Rect(across, along, acrossLength, alongLength) : Rect(along, across, alongLength, acrossLength);
     };
@@ -191,9 +191,16 @@ std::shared_ptr<LayoutAttributes> CollectionViewFlowLayout::layoutAttributesForS
     return attributes;
 }
 
+double CollectionViewFlowLayout::crossLengthFor(const Rect& bounds) const {
+    CollectionView* view = collectionView();
+    EdgeInsets insets = view ? view->contentInset() : EdgeInsets{};
+    double length = scrollDirection_ == ScrollDirection::Vertical ? bounds.width() - insets.left - insets.right
+                                                                  : bounds.height() - insets.top - insets.bottom;
+    return std::max(0.0, length);
+}
+
 bool CollectionViewFlowLayout::shouldInvalidateLayoutForBoundsChange(const Rect& newBounds) {
-    bool vertical = scrollDirection_ == ScrollDirection::Vertical;
-    return vertical ? newBounds.width() != preparedForSize_.width : newBounds.height() != preparedForSize_.height;
+    return crossLengthFor(newBounds) != preparedForCrossLength_;
 }
 
 }  // namespace platform::ui

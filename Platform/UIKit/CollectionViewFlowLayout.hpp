@@ -5,8 +5,8 @@
 // optional header before and footer after it. Sizes and spacings come from the layout's properties,
 // or per item and section from the collection view's delegate when it is a
 // CollectionViewDelegateFlowLayout. Elements in a rectangle are those whose frames intersect it
-// (touching its edge is not enough). A change of the collection view's size across the scroll
-// direction invalidates the layout. The rest offset of a drag is the proposed one. Main thread only.
+// (touching its edge is not enough). Lines fill the collection view's size across the scroll
+// direction less its content insets on those sides; a change of that length invalidates the layout. The rest offset of a drag is the proposed one. Main thread only.
 
 #include <optional>
 #include <vector>
@@ -66,6 +66,8 @@ public:
     bool shouldInvalidateLayoutForBoundsChange(const Rect& newBounds) override;
 
 private:
+    // The length across the scroll direction that lines may fill within these bounds.
+    double crossLengthFor(const Rect& bounds) const;
     struct SectionFrames {
         std::optional<Rect> header;
         std::optional<Rect> footer;
@@ -85,7 +87,7 @@ private:
 
     std::vector<SectionFrames> sections_;
     Size contentSize_;
-    Size preparedForSize_;
+    double preparedForCrossLength_ = 0;
 };
 
 }  // namespace platform::ui

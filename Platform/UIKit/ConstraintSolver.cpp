@@ -4,9 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::ui {
 
@@ -18,62 +18,73 @@ std::atomic<std::uint64_t> nextConstraintIdentifier{1};
 constexpr double kEpsilon = 1.0e-8;
 bool nearZero(double value) { return std::fabs(value) < kEpsilon; }
 
-enum class SymbolType { Invalid, External, Slack, Error, Dummy };
+enum class SymbolType : std::uint8_t { Invalid, External, Slack, Error, Dummy };
 
+// Symbols are numbered densely from 1 in the order they are made, so that the tableau can keep
+// its rows and column index in plain vectors indexed by symbol.
 struct Symbol {
-    std::uint64_t identifier = 0;
+    std::uint32_t identifier = 0;
     SymbolType type = SymbolType::Invalid;
     bool isValid() const { return type != SymbolType::Invalid; }
     bool operator<(const Symbol& other) const { return identifier < other.identifier; }
     bool operator==(const Symbol& other) const { return identifier == other.identifier; }
 };
 
+struct Cell {
+    Symbol symbol;
+    double coefficient;
+};
+
 // One row of the tableau: basic symbol = constant + sum(coefficient * symbol). Cells are kept
 // sorted by symbol so that every walk over them has one fixed order.
-class Row {
-public:
-    using Cell = std::pair<Symbol, double>;
+struct Row {
+    double constant = 0;
+    std::vector<Cell> cells;
 
     Row() = default;
-    explicit Row(double constant) : constant_(constant) {}
+    explicit Row(double value) : constant(value) {}
 
-    double constant() const { return constant_; }
-    const std::vector<Cell>& cells() const { return cells_; }
+    std::vector<Cell>::iterator lowerBound(const Symbol& symbol) {
+        return std::lower_bound(cells.begin(), cells.end(), symbol,
+                                [](const Cell& cell, const Symbol& key) { return cell.symbol < key; });
+    }
 
-    void add(double value) { constant_ += value; }
+    double coefficientFor(const Symbol& symbol) const {
+        auto position = std::lower_bound(cells.begin(), cells.end(), symbol,
+                                         [](const Cell& cell, const Symbol& key) { return cell.symbol < key; });
+        return position != cells.end() && position->symbol == symbol ? position->coefficient : 0.0;
+    }
 
+    // For building a row that is not in the tableau yet.
     void insert(const Symbol& symbol, double coefficient) {
         auto position = lowerBound(symbol);
-        if (position != cells_.end() && position->first == symbol) {
-            position->second += coefficient;
-            if (nearZero(position->second)) cells_.erase(position);
+        if (position != cells.end() && position->symbol == symbol) {
+            position->coefficient += coefficient;
+            if (nearZero(position->coefficient)) cells.erase(position);
         } else if (!nearZero(coefficient)) {
-            cells_.insert(position, {symbol, coefficient});
+            cells.insert(position, {symbol, coefficient});
         }
     }
 
-    void insert(const Row& other, double coefficient) {
-        constant_ += other.constant_ * coefficient;
-        for (const auto& [symbol, value] : other.cells_) insert(symbol, value * coefficient);
-    }
-
-    void remove(const Symbol& symbol) {
+    // Takes the symbol's cell out and gives its coefficient (0 when absent).
+    double take(const Symbol& symbol) {
         auto position = lowerBound(symbol);
-        if (position != cells_.end() && position->first == symbol) cells_.erase(position);
+        if (position == cells.end() || !(position->symbol == symbol)) return 0.0;
+        double coefficient = position->coefficient;
+        cells.erase(position);
+        return coefficient;
     }
 
     void reverseSign() {
-        constant_ = -constant_;
-        for (auto& cell : cells_) cell.second = -cell.second;
+        constant = -constant;
+        for (auto& cell : cells) cell.coefficient = -cell.coefficient;
     }
 
     // Makes `symbol` the subject: the row then reads symbol = ...
     void solveFor(const Symbol& symbol) {
-        auto position = lowerBound(symbol);
-        double coefficient = -1.0 / position->second;
-        cells_.erase(position);
-        constant_ *= coefficient;
-        for (auto& cell : cells_) cell.second *= coefficient;
+        double coefficient = -1.0 / take(symbol);
+        constant *= coefficient;
+        for (auto& cell : cells) cell.coefficient *= coefficient;
     }
 
     // For a row lhs = ..., makes rhs the subject instead.
@@ -81,42 +92,37 @@ public:
         insert(lhs, -1.0);
         solveFor(rhs);
     }
-
-    double coefficientFor(const Symbol& symbol) const {
-        auto position = std::lower_bound(cells_.begin(), cells_.end(), symbol,
-                                         [](const Cell& cell, const Symbol& key) { return cell.first < key; });
-        return position != cells_.end() && position->first == symbol ? position->second : 0.0;
-    }
-
-    // Replaces `symbol` by the row that defines it; true when the symbol occurred.
-    bool substitute(const Symbol& symbol, const Row& row) {
-        auto position = lowerBound(symbol);
-        if (position == cells_.end() || !(position->first == symbol)) return false;
-        double coefficient = position->second;
-        cells_.erase(position);
-        insert(row, coefficient);
-        return true;
-    }
-
-private:
-    std::vector<Cell>::iterator lowerBound(const Symbol& symbol) {
-        return std::lower_bound(cells_.begin(), cells_.end(), symbol,
-                                [](const Cell& cell, const Symbol& key) { return cell.first < key; });
-    }
-
-    double constant_ = 0;
-    std::vector<Cell> cells_;
 };
 
 struct Tag {
     Symbol marker;
     Symbol other;
+    // The marker's coefficient in the constraint's own row, before any pivot; a change of the
+    // constraint's constant is a shift of the marker by (change / sign).
+    double markerSign = 1;
+};
+
+struct ConstraintEntry {
+    SolverConstraint constraint;
+    Tag tag;
 };
 
 struct VariableEntry {
+    SolverVariable variable;
     Symbol symbol;
     std::size_t useCount = 0;
 };
+
+// A sorted list of basic symbols (a column of the index).
+void insertSorted(std::vector<std::uint32_t>& list, std::uint32_t value) {
+    auto position = std::lower_bound(list.begin(), list.end(), value);
+    if (position == list.end() || *position != value) list.insert(position, value);
+}
+
+void eraseSorted(std::vector<std::uint32_t>& list, std::uint32_t value) {
+    auto position = std::lower_bound(list.begin(), list.end(), value);
+    if (position != list.end() && *position == value) list.erase(position);
+}
 
 }  // namespace
 
@@ -178,70 +184,106 @@ bool SolverExpression::operator==(const SolverExpression& other) const {
 }
 
 SolverConstraint::SolverConstraint(const SolverExpression& expression, SolverRelation relation, double strengthValue)
-    : data_(std::make_shared<const Data>(Data{nextConstraintIdentifier++, expression.reduced(), relation,
+    : data_(std::make_shared<Data>(Data{nextConstraintIdentifier++, expression.reduced(), relation,
                                               std::clamp(strengthValue, 0.0, strength::kRequired)})) {}
 
 SolverConstraint SolverConstraint::fromReduced(SolverExpression expression, SolverRelation relation, double strengthValue) {
     SolverConstraint constraint;
-    constraint.data_ = std::make_shared<const Data>(
+    constraint.data_ = std::make_shared<Data>(
         Data{nextConstraintIdentifier++, std::move(expression), relation, std::clamp(strengthValue, 0.0, strength::kRequired)});
     return constraint;
 }
 
 struct ConstraintSolver::Implementation {
-    std::map<SolverConstraint, Tag> constraints;
-    std::map<Symbol, Row> rows;
-    // For each symbol, the basic symbols of the rows it occurs in (in symbol order), so that a
-    // pivot touches only the rows that mention the entering symbol.
-    std::unordered_map<std::uint64_t, std::set<Symbol>> columns;
-    std::map<SolverVariable, VariableEntry> variables;
+    std::unordered_map<std::uint64_t, ConstraintEntry> constraints;
+    std::unordered_map<std::uint64_t, VariableEntry> variables;
+    // Indexed by symbol: its type, its row while it is basic, and the basic symbols of the rows
+    // that mention it (sorted), so that a pivot touches only the rows that mention the entering
+    // symbol. The index changes cell by cell as rows change.
+    std::vector<SymbolType> types{SymbolType::Invalid};
+    std::vector<Row> rows{Row()};
+    std::vector<char> basic{0};
+    std::vector<std::vector<std::uint32_t>> columns{{}};
+    std::size_t rowCount = 0;
     Row objective;
     std::unique_ptr<Row> artificial;
-    std::uint64_t nextSymbol = 1;
+    // Rows left with a negative constant by a change of constants, for the dual simplex.
+    std::vector<Symbol> infeasible;
+    bool collectInfeasible = false;
+    // Reused buffers, so that steady work allocates nothing.
+    std::vector<Cell> mergeBuffer;
+    std::vector<std::uint32_t> columnBuffer;
 
-    Symbol makeSymbol(SymbolType type) { return Symbol{nextSymbol++, type}; }
-
-    void index(const Symbol& basic, const Row& row) {
-        for (const auto& [symbol, coefficient] : row.cells()) columns[symbol.identifier].insert(basic);
+    Symbol makeSymbol(SymbolType type) {
+        Symbol symbol{static_cast<std::uint32_t>(types.size()), type};
+        types.push_back(type);
+        rows.emplace_back();
+        basic.push_back(0);
+        columns.emplace_back();
+        return symbol;
     }
 
-    void unindex(const Symbol& basic, const Row& row) {
-        for (const auto& [symbol, coefficient] : row.cells()) {
-            auto column = columns.find(symbol.identifier);
-            if (column == columns.end()) continue;
-            column->second.erase(basic);
-            if (column->second.empty()) columns.erase(column);
+    bool isBasic(const Symbol& symbol) const { return basic[symbol.identifier] != 0; }
+    Symbol symbolOf(std::uint32_t identifier) const { return Symbol{identifier, types[identifier]}; }
+
+    // target += source × coefficient. `owner` is the basic symbol of an indexed row (0 for the
+    // objective and rows outside the tableau), whose column entries are kept in step.
+    void addRow(Row& target, const Row& source, double coefficient, std::uint32_t owner) {
+        target.constant += source.constant * coefficient;
+        if (source.cells.empty()) return;
+        auto& merged = mergeBuffer;
+        merged.clear();
+        merged.reserve(target.cells.size() + source.cells.size());
+        auto left = target.cells.begin();
+        auto leftEnd = target.cells.end();
+        for (const Cell& cell : source.cells) {
+            while (left != leftEnd && left->symbol < cell.symbol) merged.push_back(*left++);
+            double value = cell.coefficient * coefficient;
+            if (left != leftEnd && left->symbol == cell.symbol) {
+                double sum = left->coefficient + value;
+                if (nearZero(sum)) {
+                    if (owner) eraseSorted(columns[cell.symbol.identifier], owner);
+                } else {
+                    merged.push_back({cell.symbol, sum});
+                }
+                ++left;
+            } else if (!nearZero(value)) {
+                merged.push_back({cell.symbol, value});
+                if (owner) insertSorted(columns[cell.symbol.identifier], owner);
+            }
         }
+        merged.insert(merged.end(), left, leftEnd);
+        // Copied back rather than swapped, so that both buffers keep their capacity.
+        target.cells.assign(merged.begin(), merged.end());
     }
 
-    void putRow(const Symbol& basic, Row row) {
-        index(basic, row);
-        rows.emplace(basic, std::move(row));
+    void putRow(const Symbol& symbol, Row row) {
+        for (const Cell& cell : row.cells) insertSorted(columns[cell.symbol.identifier], symbol.identifier);
+        rows[symbol.identifier] = std::move(row);
+        basic[symbol.identifier] = 1;
+        ++rowCount;
     }
 
-    Row takeRow(std::map<Symbol, Row>::iterator position) {
-        Row row = std::move(position->second);
-        unindex(position->first, row);
-        rows.erase(position);
+    Row takeRow(const Symbol& symbol) {
+        Row row = std::move(rows[symbol.identifier]);
+        rows[symbol.identifier] = Row();
+        basic[symbol.identifier] = 0;
+        --rowCount;
+        for (const Cell& cell : row.cells) eraseSorted(columns[cell.symbol.identifier], symbol.identifier);
         return row;
     }
 
-    // The basic symbols of the rows that mention `symbol`, in symbol order.
-    std::vector<Symbol> rowsMentioning(const Symbol& symbol) const {
-        auto column = columns.find(symbol.identifier);
-        if (column == columns.end()) return {};
-        return std::vector<Symbol>(column->second.begin(), column->second.end());
-    }
-
     void removeFromRows(const Symbol& symbol) {
-        for (const Symbol& basic : rowsMentioning(symbol)) rows.at(basic).remove(symbol);
-        columns.erase(symbol.identifier);
+        for (std::uint32_t owner : columns[symbol.identifier]) rows[owner].take(symbol);
+        columns[symbol.identifier].clear();
     }
 
     Symbol symbolForVariable(const SolverVariable& variable) {
-        auto [position, inserted] = variables.try_emplace(variable);
-        if (inserted) position->second.symbol = makeSymbol(SymbolType::External);
-        return position->second.symbol;
+        auto found = variables.find(variable.identifier());
+        if (found != variables.end()) return found->second.symbol;
+        Symbol symbol = makeSymbol(SymbolType::External);
+        variables.emplace(variable.identifier(), VariableEntry{variable, symbol, 0});
+        return symbol;
     }
 
     Row createRow(const SolverConstraint& constraint, Tag& tag) {
@@ -249,9 +291,8 @@ struct ConstraintSolver::Implementation {
         Row row(expression.constant);
         for (const auto& term : expression.terms) {
             Symbol symbol = symbolForVariable(term.variable);
-            auto basic = rows.find(symbol);
-            if (basic != rows.end()) {
-                row.insert(basic->second, term.coefficient);
+            if (isBasic(symbol)) {
+                addRow(row, rows[symbol.identifier], term.coefficient, 0);
             } else {
                 row.insert(symbol, term.coefficient);
             }
@@ -262,6 +303,7 @@ struct ConstraintSolver::Implementation {
             double coefficient = constraint.relation() == SolverRelation::LessOrEqual ? 1.0 : -1.0;
             Symbol slack = makeSymbol(SymbolType::Slack);
             tag.marker = slack;
+            tag.markerSign = coefficient;
             row.insert(slack, coefficient);
             if (!constraint.isRequired()) {
                 Symbol error = makeSymbol(SymbolType::Error);
@@ -277,6 +319,7 @@ struct ConstraintSolver::Implementation {
                 Symbol minus = makeSymbol(SymbolType::Error);
                 tag.marker = plus;
                 tag.other = minus;
+                tag.markerSign = -1.0;
                 row.insert(plus, -1.0);
                 row.insert(minus, 1.0);
                 objective.insert(plus, constraint.strength());
@@ -284,17 +327,18 @@ struct ConstraintSolver::Implementation {
             } else {
                 Symbol dummy = makeSymbol(SymbolType::Dummy);
                 tag.marker = dummy;
+                tag.markerSign = 1.0;
                 row.insert(dummy, 1.0);
             }
             break;
         }
-        if (row.constant() < 0.0) row.reverseSign();
+        if (row.constant < 0.0) row.reverseSign();
         return row;
     }
 
     static Symbol chooseSubject(const Row& row, const Tag& tag) {
-        for (const auto& [symbol, coefficient] : row.cells()) {
-            if (symbol.type == SymbolType::External) return symbol;
+        for (const auto& cell : row.cells) {
+            if (cell.symbol.type == SymbolType::External) return cell.symbol;
         }
         for (const Symbol& candidate : {tag.marker, tag.other}) {
             if ((candidate.type == SymbolType::Slack || candidate.type == SymbolType::Error) &&
@@ -306,41 +350,58 @@ struct ConstraintSolver::Implementation {
     }
 
     static bool allDummies(const Row& row) {
-        return std::all_of(row.cells().begin(), row.cells().end(),
-                           [](const Row::Cell& cell) { return cell.first.type == SymbolType::Dummy; });
+        return std::all_of(row.cells.begin(), row.cells.end(),
+                           [](const Cell& cell) { return cell.symbol.type == SymbolType::Dummy; });
     }
 
     void substitute(const Symbol& symbol, const Row& row) {
-        for (const Symbol& basic : rowsMentioning(symbol)) {
-            Row& target = rows.at(basic);
-            unindex(basic, target);
-            target.substitute(symbol, row);
-            index(basic, target);
+        // Every row that mentions the symbol loses it, so its column empties; the list is taken
+        // out first because the rows' other columns change under the loop.
+        columnBuffer.clear();
+        columnBuffer.swap(columns[symbol.identifier]);
+        for (std::uint32_t owner : columnBuffer) {
+            Row& target = rows[owner];
+            double coefficient = target.take(symbol);
+            addRow(target, row, coefficient, owner);
+            if (collectInfeasible && types[owner] != SymbolType::External && target.constant < 0.0) {
+                infeasible.push_back(symbolOf(owner));
+            }
         }
-        objective.substitute(symbol, row);
-        if (artificial) artificial->substitute(symbol, row);
+        if (columns[symbol.identifier].empty()) columns[symbol.identifier].swap(columnBuffer);
+        columns[symbol.identifier].clear();
+        if (double coefficient = objective.take(symbol); coefficient != 0.0) addRow(objective, row, coefficient, 0);
+        if (artificial) {
+            if (double coefficient = artificial->take(symbol); coefficient != 0.0) addRow(*artificial, row, coefficient, 0);
+        }
+    }
+
+    void pivot(const Symbol& leaving, const Symbol& entering) {
+        Row row = takeRow(leaving);
+        row.solveFor(leaving, entering);
+        substitute(entering, row);
+        putRow(entering, std::move(row));
     }
 
     // The first objective symbol whose coefficient is negative (never a dummy).
     static Symbol enteringSymbol(const Row& target) {
-        for (const auto& [symbol, coefficient] : target.cells()) {
-            if (symbol.type != SymbolType::Dummy && coefficient < 0.0) return symbol;
+        for (const auto& cell : target.cells) {
+            if (cell.symbol.type != SymbolType::Dummy && cell.coefficient < 0.0) return cell.symbol;
         }
         return Symbol{};
     }
 
-    std::map<Symbol, Row>::iterator leavingRow(const Symbol& entering) {
+    Symbol leavingRow(const Symbol& entering) const {
         double ratio = std::numeric_limits<double>::max();
-        auto found = rows.end();
-        for (const Symbol& basic : rowsMentioning(entering)) {
-            if (basic.type == SymbolType::External) continue;
-            auto position = rows.find(basic);
-            double coefficient = position->second.coefficientFor(entering);
+        Symbol found;
+        for (std::uint32_t owner : columns[entering.identifier]) {
+            if (types[owner] == SymbolType::External) continue;
+            const Row& row = rows[owner];
+            double coefficient = row.coefficientFor(entering);
             if (coefficient < 0.0) {
-                double candidate = -position->second.constant() / coefficient;
+                double candidate = -row.constant / coefficient;
                 if (candidate < ratio) {
                     ratio = candidate;
-                    found = position;
+                    found = symbolOf(owner);
                 }
             }
         }
@@ -351,19 +412,44 @@ struct ConstraintSolver::Implementation {
         for (;;) {
             Symbol entering = enteringSymbol(target);
             if (!entering.isValid()) return;
-            auto position = leavingRow(entering);
-            if (position == rows.end()) throw std::logic_error("unbounded objective");
-            Symbol leaving = position->first;
-            Row row = takeRow(position);
-            row.solveFor(leaving, entering);
-            substitute(entering, row);
-            putRow(entering, std::move(row));
+            Symbol leaving = leavingRow(entering);
+            if (!leaving.isValid()) throw std::logic_error("unbounded objective");
+            pivot(leaving, entering);
         }
     }
 
+    // Restores feasibility after constants changed, keeping the objective optimal.
+    void dualOptimize() {
+        collectInfeasible = true;
+        while (!infeasible.empty()) {
+            Symbol leaving = infeasible.back();
+            infeasible.pop_back();
+            if (!isBasic(leaving)) continue;
+            const Row& row = rows[leaving.identifier];
+            if (nearZero(row.constant) || row.constant >= 0.0) continue;
+            Symbol entering;
+            double ratio = std::numeric_limits<double>::max();
+            for (const auto& cell : row.cells) {
+                if (cell.coefficient <= 0.0 || cell.symbol.type == SymbolType::Dummy) continue;
+                double candidate = objective.coefficientFor(cell.symbol) / cell.coefficient;
+                if (candidate < ratio) {
+                    ratio = candidate;
+                    entering = cell.symbol;
+                }
+            }
+            if (!entering.isValid()) {
+                collectInfeasible = false;
+                infeasible.clear();
+                throw std::logic_error("required constraints cannot hold after a change of constants");
+            }
+            pivot(leaving, entering);
+        }
+        collectInfeasible = false;
+    }
+
     static Symbol anyPivotableSymbol(const Row& row) {
-        for (const auto& [symbol, coefficient] : row.cells()) {
-            if (symbol.type == SymbolType::Slack || symbol.type == SymbolType::Error) return symbol;
+        for (const auto& cell : row.cells) {
+            if (cell.symbol.type == SymbolType::Slack || cell.symbol.type == SymbolType::Error) return cell.symbol;
         }
         return Symbol{};
     }
@@ -373,81 +459,97 @@ struct ConstraintSolver::Implementation {
         putRow(art, row);
         artificial = std::make_unique<Row>(row);
         optimize(*artificial);
-        bool success = nearZero(artificial->constant());
+        bool success = nearZero(artificial->constant);
         artificial.reset();
 
-        auto position = rows.find(art);
-        if (position != rows.end()) {
-            Row basic = takeRow(position);
-            if (basic.cells().empty()) return success;
-            Symbol entering = anyPivotableSymbol(basic);
+        if (isBasic(art)) {
+            Row basicRow = takeRow(art);
+            if (basicRow.cells.empty()) return success;
+            Symbol entering = anyPivotableSymbol(basicRow);
             if (!entering.isValid()) return false;
-            basic.solveFor(art, entering);
-            substitute(entering, basic);
-            putRow(entering, std::move(basic));
+            basicRow.solveFor(art, entering);
+            substitute(entering, basicRow);
+            putRow(entering, std::move(basicRow));
         }
         removeFromRows(art);
-        objective.remove(art);
+        objective.take(art);
         return success;
     }
 
     void removeMarkerEffects(const Symbol& marker, double strengthValue) {
-        auto position = rows.find(marker);
-        if (position != rows.end()) {
-            objective.insert(position->second, -strengthValue);
+        if (isBasic(marker)) {
+            addRow(objective, rows[marker.identifier], -strengthValue, 0);
         } else {
             objective.insert(marker, -strengthValue);
         }
     }
 
-    std::map<Symbol, Row>::iterator markerLeavingRow(const Symbol& marker) {
+    Symbol markerLeavingRow(const Symbol& marker) const {
         double firstRatio = std::numeric_limits<double>::max();
         double secondRatio = firstRatio;
-        auto first = rows.end();
-        auto second = rows.end();
-        auto third = rows.end();
-        for (const Symbol& basic : rowsMentioning(marker)) {
-            auto position = rows.find(basic);
-            double coefficient = position->second.coefficientFor(marker);
+        Symbol first;
+        Symbol second;
+        Symbol third;
+        for (std::uint32_t owner : columns[marker.identifier]) {
+            const Row& row = rows[owner];
+            double coefficient = row.coefficientFor(marker);
             if (coefficient == 0.0) continue;
-            if (basic.type == SymbolType::External) {
-                if (third == rows.end()) third = position;
+            if (types[owner] == SymbolType::External) {
+                if (!third.isValid()) third = symbolOf(owner);
             } else if (coefficient < 0.0) {
-                double ratio = -position->second.constant() / coefficient;
+                double ratio = -row.constant / coefficient;
                 if (ratio < firstRatio) {
                     firstRatio = ratio;
-                    first = position;
+                    first = symbolOf(owner);
                 }
             } else {
-                double ratio = position->second.constant() / coefficient;
+                double ratio = row.constant / coefficient;
                 if (ratio < secondRatio) {
                     secondRatio = ratio;
-                    second = position;
+                    second = symbolOf(owner);
                 }
             }
         }
-        if (first != rows.end()) return first;
-        if (second != rows.end()) return second;
+        if (first.isValid()) return first;
+        if (second.isValid()) return second;
         return third;
     }
 
     void retainVariables(const SolverConstraint& constraint) {
-        for (const auto& term : constraint.expression().terms) ++variables[term.variable].useCount;
+        for (const auto& term : constraint.expression().terms) ++variables.at(term.variable.identifier()).useCount;
     }
 
     // Forgets variables that no constraint mentions any more, so that a long-lived solver does
     // not keep the variables of views that are gone.
     void releaseVariables(const SolverConstraint& constraint) {
         for (const auto& term : constraint.expression().terms) {
-            auto position = variables.find(term.variable);
+            auto position = variables.find(term.variable.identifier());
             if (position == variables.end() || --position->second.useCount > 0) continue;
             Symbol symbol = position->second.symbol;
             variables.erase(position);
-            auto basic = rows.find(symbol);
-            if (basic != rows.end()) takeRow(basic);
+            if (isBasic(symbol)) takeRow(symbol);
             removeFromRows(symbol);
-            objective.remove(symbol);
+            objective.take(symbol);
         }
+    }
+
+    // Shifts the constraint's marker so that its row reads the new constant; see Tag.
+    void shiftMarker(const Tag& tag, double delta) {
+        double shift = delta / tag.markerSign;
+        const Symbol& marker = tag.marker;
+        if (isBasic(marker)) {
+            Row& row = rows[marker.identifier];
+            row.constant -= shift;
+            if (row.constant < 0.0) infeasible.push_back(marker);
+        } else {
+            for (std::uint32_t owner : columns[marker.identifier]) {
+                Row& row = rows[owner];
+                row.constant += row.coefficientFor(marker) * shift;
+                if (types[owner] != SymbolType::External && row.constant < 0.0) infeasible.push_back(symbolOf(owner));
+            }
+            objective.constant += objective.coefficientFor(marker) * shift;
+        }
+        dualOptimize();
     }
 };
 
@@ -456,14 +558,14 @@ ConstraintSolver::~ConstraintSolver() = default;
 
 bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
     auto& state = *implementation_;
-    if (!constraint.isValid() || state.constraints.count(constraint)) return false;
+    if (!constraint.isValid() || state.constraints.count(constraint.identifier())) return false;
 
     Tag tag;
     Row row = state.createRow(constraint, tag);
     Symbol subject = Implementation::chooseSubject(row, tag);
 
     if (!subject.isValid() && Implementation::allDummies(row)) {
-        if (!nearZero(row.constant())) return false;
+        if (!nearZero(row.constant)) return false;
         subject = tag.marker;
     }
     if (!subject.isValid()) {
@@ -476,7 +578,7 @@ bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
         state.substitute(subject, row);
         state.putRow(subject, std::move(row));
     }
-    state.constraints.emplace(constraint, tag);
+    state.constraints.emplace(constraint.identifier(), ConstraintEntry{constraint, tag});
     state.retainVariables(constraint);
     state.optimize(state.objective);
     return true;
@@ -484,22 +586,21 @@ bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
 
 bool ConstraintSolver::removeConstraint(const SolverConstraint& constraint) {
     auto& state = *implementation_;
-    auto found = state.constraints.find(constraint);
+    if (!constraint.isValid()) return false;
+    auto found = state.constraints.find(constraint.identifier());
     if (found == state.constraints.end()) return false;
-    Tag tag = found->second;
+    Tag tag = found->second.tag;
     state.constraints.erase(found);
 
     if (tag.marker.type == SymbolType::Error) state.removeMarkerEffects(tag.marker, constraint.strength());
     if (tag.other.type == SymbolType::Error) state.removeMarkerEffects(tag.other, constraint.strength());
 
-    auto basic = state.rows.find(tag.marker);
-    if (basic != state.rows.end()) {
-        state.takeRow(basic);
+    if (state.isBasic(tag.marker)) {
+        state.takeRow(tag.marker);
     } else {
-        auto position = state.markerLeavingRow(tag.marker);
-        if (position != state.rows.end()) {
-            Symbol leaving = position->first;
-            Row row = state.takeRow(position);
+        Symbol leaving = state.markerLeavingRow(tag.marker);
+        if (leaving.isValid()) {
+            Row row = state.takeRow(leaving);
             row.solveFor(leaving, tag.marker);
             state.substitute(tag.marker, row);
         }
@@ -509,18 +610,38 @@ bool ConstraintSolver::removeConstraint(const SolverConstraint& constraint) {
     return true;
 }
 
+bool ConstraintSolver::setConstant(const SolverConstraint& constraint, double constant) {
+    auto& state = *implementation_;
+    if (!constraint.isValid()) return false;
+    auto found = state.constraints.find(constraint.identifier());
+    if (found == state.constraints.end()) return false;
+    double delta = constant - constraint.expression().constant;
+    if (delta == 0.0) return true;
+    Tag tag = found->second.tag;
+    constraint.data_->expression.constant = constant;
+    if (tag.marker.type == SymbolType::Dummy && state.isBasic(tag.marker)) {
+        // The constraint only repeated others; with a new constant it may contradict them, which
+        // adding it afresh finds out.
+        constraint.data_->expression.constant -= delta;
+        removeConstraint(constraint);
+        constraint.data_->expression.constant = constant;
+        return addConstraint(constraint);
+    }
+    state.shiftMarker(tag, delta);
+    return true;
+}
+
 bool ConstraintSolver::hasConstraint(const SolverConstraint& constraint) const {
-    return constraint.isValid() && implementation_->constraints.count(constraint) > 0;
+    return constraint.isValid() && implementation_->constraints.count(constraint.identifier()) > 0;
 }
 
 std::size_t ConstraintSolver::constraintCount() const { return implementation_->constraints.size(); }
 
 void ConstraintSolver::updateVariables() {
     auto& state = *implementation_;
-    for (auto& [variable, entry] : state.variables) {
-        auto row = state.rows.find(entry.symbol);
-        SolverVariable target = variable;
-        target.setValue(row == state.rows.end() ? 0.0 : row->second.constant());
+    for (auto& [identifier, entry] : state.variables) {
+        const Symbol& symbol = entry.symbol;
+        entry.variable.setValue(state.isBasic(symbol) ? state.rows[symbol.identifier].constant : 0.0);
     }
 }
 

@@ -8,7 +8,6 @@
 // Not thread-safe; the layout engine owns one solver per view tree on the main thread.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,7 +72,8 @@ inline constexpr double kMedium = 1000.0;
 inline constexpr double kWeak = 1.0;
 }  // namespace strength
 
-// "expression relation 0" at a strength. Copies share identity.
+// "expression relation 0" at a strength. Copies share identity (and the constant, which the
+// solver may change in place).
 class SolverConstraint {
 public:
     SolverConstraint() = default;
@@ -91,13 +91,14 @@ public:
     bool operator<(const SolverConstraint& other) const { return data_->identifier < other.data_->identifier; }
 
 private:
+    friend class ConstraintSolver;
     struct Data {
         std::uint64_t identifier;
         SolverExpression expression;
         SolverRelation relation;
         double strength;
     };
-    std::shared_ptr<const Data> data_;
+    std::shared_ptr<Data> data_;
 };
 
 class ConstraintSolver {
@@ -113,6 +114,13 @@ public:
     // False when the constraint is not present.
     bool removeConstraint(const SolverConstraint& constraint);
     bool hasConstraint(const SolverConstraint& constraint) const;
+    // Gives a constraint in the solver a new constant without taking it out: only the tableau's
+    // constants change and a dual simplex pass restores feasibility, so that moving an edited
+    // value (such as the root's size) costs no rebuild. False when the constraint is not present,
+    // or, for a required constraint that only repeated others, when it no longer holds with them
+    // (it is then taken out). Throws std::logic_error when required constraints can no longer all
+    // hold; the solver must then be reset.
+    bool setConstant(const SolverConstraint& constraint, double constant);
     std::size_t constraintCount() const;
 
     // Writes the current solution into the variables.

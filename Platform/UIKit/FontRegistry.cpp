@@ -17,6 +17,7 @@ FontRegistry::FontRegistry() {
         {kBoldSystemFontName, "DejaVuSans-Bold.ttf"},
         {"DejaVuSans", "DejaVuSans.ttf"},
         {"DejaVuSans-Bold", "DejaVuSans-Bold.ttf"},
+        {"DejaVuSans-ExtraLight", "DejaVuSans-ExtraLight.ttf"},  // fonts-dejavu-extra
         {"DejaVuSansMono", "DejaVuSansMono.ttf"},
         {"DejaVuSansMono-Bold", "DejaVuSansMono-Bold.ttf"},
         {"DejaVuSerif", "DejaVuSerif.ttf"},

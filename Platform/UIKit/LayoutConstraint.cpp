@@ -81,7 +81,7 @@ void LayoutConstraint::setConstant(double constant) {
     if (constant == constant_) return;
     constant_ = constant;
     if (installedOn_) {
-        noteLayoutMutation();
+        noteLayoutMutation(*installedOn_);
         installedOn_->setNeedsLayout();
     }
 }
@@ -91,7 +91,7 @@ void LayoutConstraint::setPriority(double priority) {
     if (priority == priority_) return;
     priority_ = priority;
     if (installedOn_) {
-        noteLayoutMutation();
+        noteLayoutMutation(*installedOn_);
         installedOn_->setNeedsLayout();
     }
 }

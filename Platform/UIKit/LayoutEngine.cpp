@@ -1,5 +1,6 @@
 #include "Platform/UIKit/LayoutEngine.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <tuple>
@@ -64,10 +65,23 @@ SolverRelation solverRelation(LayoutRelation relation) {
     return SolverRelation::Equal;
 }
 
-bool matches(const SolverConstraint& installed, const SolverExpression& expression, SolverRelation relation,
-             double strengthValue) {
+bool sameTerms(const SolverExpression& left, const SolverExpression& right) {
+    if (left.terms.size() != right.terms.size()) return false;
+    for (std::size_t index = 0; index < left.terms.size(); ++index) {
+        if (!(left.terms[index].variable == right.terms[index].variable) ||
+            left.terms[index].coefficient != right.terms[index].coefficient) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the installed constraint differs from what is wanted in its constant alone (or not at
+// all), so that it can stay in the solver.
+bool sameShape(const SolverConstraint& installed, const SolverExpression& expression, SolverRelation relation,
+               double strengthValue) {
     return installed.relation() == relation && installed.strength() == std::min(strengthValue, strength::kRequired) &&
-           installed.expression() == expression;
+           sameTerms(installed.expression(), expression);
 }
 
 
@@ -159,6 +173,7 @@ void LayoutEngine::gather(std::map<Key, Desired>& desired) {
     participants_.clear();
     participantViews_.clear();
     widthDependent_.clear();
+    references_.clear();
     if (marked.empty()) return;
     for (const View* view : std::vector<const View*>(marked.begin(), marked.end())) {
         for (const View* ancestor = view->superview(); ancestor && inTree.count(ancestor); ancestor = ancestor->superview()) {
@@ -171,105 +186,172 @@ void LayoutEngine::gather(std::map<Key, Desired>& desired) {
         if (!marked.count(view)) continue;
         participants_.insert(view->identifier());
         participantViews_.push_back(view);
-        auto& v = view->layoutVariables();
-        std::uint64_t owner = view->identifier();
-        auto required = [&](int group, int kind, SolverExpression expression, const char* what) {
-            Desired& entry = desired[Key{group, owner, kind}];
-            entry.expression = expression.reduced();
-            entry.what = what;
-            entry.viewIdentifier = owner;
-        };
-        Rect bounds = view->bounds();
-        if (view == &root_) {
-            required(kRootGroup, kLeft, SolverExpression(v.left), "root left");
-            required(kRootGroup, kTop, SolverExpression(v.top), "root top");
-            if (mode_ == Mode::Tree && view->translatesAutoresizingMaskIntoConstraints()) {
-                required(kRootGroup, kWidth, SolverExpression(v.width) - bounds.size.width, "root width");
-                required(kRootGroup, kHeight, SolverExpression(v.height) - bounds.size.height, "root height");
-            }
-            if (mode_ == Mode::Fitting) {
-                Desired& width = desired[Key{kFittingGroup, owner, kWidth}];
-                width.expression = (SolverExpression(v.width) - fittingTarget_.width).reduced();
-                width.strength = strengthForPriority(fittingPriority_[0]);
-                width.what = "fitting width";
-                Desired& height = desired[Key{kFittingGroup, owner, kHeight}];
-                height.expression = (SolverExpression(v.height) - fittingTarget_.height).reduced();
-                height.strength = strengthForPriority(fittingPriority_[1]);
-                height.what = "fitting height";
-            }
-        } else if (view->translatesAutoresizingMaskIntoConstraints()) {
-            Point center = view->center();
-            required(kFrameGroup, kLeft, SolverExpression(v.left) - (center.x - bounds.size.width / 2), "frame left");
-            required(kFrameGroup, kTop, SolverExpression(v.top) - (center.y - bounds.size.height / 2), "frame top");
-            required(kFrameGroup, kWidth, SolverExpression(v.width) - bounds.size.width, "frame width");
-            required(kFrameGroup, kHeight, SolverExpression(v.height) - bounds.size.height, "frame height");
-        }
-        bool sizedByContent = !view->translatesAutoresizingMaskIntoConstraints() ||
-                              (view == &root_ && mode_ == Mode::Fitting);
-        if (sizedByContent) {
-            if (view->hasWidthDependentIntrinsicHeight()) {
-                widthDependent_.push_back(view);
-                double hint = std::nan("");
-                auto solved = solvedFrames_.find(owner);
-                if (solved != solvedFrames_.end()) {
-                    hint = solved->second.size.width;
-                } else if (bounds.size.width > 0) {
-                    hint = bounds.size.width;
-                }
-                addIntrinsic(desired, *view, view->intrinsicContentSizeForWidth(hint));
-            } else {
-                addIntrinsic(desired, *view, view->intrinsicContentSize());
-            }
-        }
+        desireView(desired, *view);
     }
-
     for (const auto& constraint : installed) {
-        View* first = constraint->firstItem();
-        View* second = constraint->secondItem();
-        const View* ancestor = second ? nearestCommonAncestor(first, second) : &root_;
-        SolverExpression left = expressionFor(*first, constraint->firstAttribute(), ancestor);
-        SolverExpression right(constraint->constant());
-        if (second && constraint->secondAttribute() != LayoutAttribute::NotAnAttribute) {
-            right = expressionFor(*second, constraint->secondAttribute(), ancestor) * constraint->multiplier() +
-                    constraint->constant();
+        desireConstraint(desired, constraint);
+        // The constraint's expression reads its items' baselines and the views between them
+        // and their common ancestor; a change to an item brings it up to date.
+        references_[constraint->firstItem()->identifier()].push_back(constraint);
+        if (View* second = constraint->secondItem()) {
+            if (second != constraint->firstItem()) references_[second->identifier()].push_back(constraint);
         }
-        Desired& entry = desired[Key{kInstalledGroup, constraint->identifier(), 0}];
-        entry.expression = (std::move(left) - right).reduced();
-        entry.relation = solverRelation(constraint->relation());
-        entry.strength = strengthForPriority(constraint->priority());
-        entry.source = constraint;
     }
 }
 
-void LayoutEngine::apply(std::map<Key, Desired>& desired) {
-    // Take out what is gone or changed first, so that a changed constraint does not meet its
-    // own earlier version.
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        auto wanted = desired.find(it->first);
-        if (wanted != desired.end() &&
-            matches(it->second.constraint, wanted->second.expression, wanted->second.relation, wanted->second.strength)) {
-            ++it;
-            continue;
+void LayoutEngine::gatherChanges(std::map<Key, Desired>& desired, std::uint64_t since) {
+    for (View* view : participantViews_) {
+        if (view->layoutStamp_ <= since) continue;
+        widthDependent_.erase(std::remove(widthDependent_.begin(), widthDependent_.end(), view), widthDependent_.end());
+        desireView(desired, *view);
+        // The entries of its own that the view no longer asks for go.
+        for (int group : {kRootGroup, kFrameGroup, kIntrinsicGroup, kFittingGroup}) {
+            auto it = entries_.lower_bound(Key{group, view->identifier(), 0});
+            while (it != entries_.end() && it->first.group == group && it->first.owner == view->identifier()) {
+                if (desired.count(it->first)) {
+                    ++it;
+                    continue;
+                }
+                if (it->second.isInstalled) solver_.removeConstraint(it->second.constraint);
+                it = entries_.erase(it);
+            }
         }
-        if (it->second.isInstalled) solver_.removeConstraint(it->second.constraint);
-        it = entries_.erase(it);
+        for (const auto& constraint : view->constraints()) {
+            if (entries_.count(Key{kInstalledGroup, constraint->identifier(), 0})) desireConstraint(desired, constraint);
+        }
+        auto referring = references_.find(view->identifier());
+        if (referring == references_.end()) continue;
+        for (const auto& constraint : referring->second) desireConstraint(desired, constraint);
+    }
+}
+
+void LayoutEngine::desireView(std::map<Key, Desired>& desired, View& view) {
+    auto& v = view.layoutVariables();
+    std::uint64_t owner = view.identifier();
+    auto required = [&](int group, int kind, SolverExpression expression, const char* what) {
+        Desired& entry = desired[Key{group, owner, kind}];
+        entry.expression = expression.reduced();
+        entry.what = what;
+        entry.viewIdentifier = owner;
+    };
+    Rect bounds = view.bounds();
+    if (&view == &root_) {
+        required(kRootGroup, kLeft, SolverExpression(v.left), "root left");
+        required(kRootGroup, kTop, SolverExpression(v.top), "root top");
+        if (mode_ == Mode::Tree && view.translatesAutoresizingMaskIntoConstraints()) {
+            // Only the constants of these two change when the root is resized, which the solver
+            // takes in place.
+            required(kRootGroup, kWidth, SolverExpression(v.width) - bounds.size.width, "root width");
+            required(kRootGroup, kHeight, SolverExpression(v.height) - bounds.size.height, "root height");
+        }
+        if (mode_ == Mode::Fitting) {
+            Desired& width = desired[Key{kFittingGroup, owner, kWidth}];
+            width.expression = (SolverExpression(v.width) - fittingTarget_.width).reduced();
+            width.strength = strengthForPriority(fittingPriority_[0]);
+            width.what = "fitting width";
+            Desired& height = desired[Key{kFittingGroup, owner, kHeight}];
+            height.expression = (SolverExpression(v.height) - fittingTarget_.height).reduced();
+            height.strength = strengthForPriority(fittingPriority_[1]);
+            height.what = "fitting height";
+        }
+    } else if (view.translatesAutoresizingMaskIntoConstraints()) {
+        Point center = view.center();
+        required(kFrameGroup, kLeft, SolverExpression(v.left) - (center.x - bounds.size.width / 2), "frame left");
+        required(kFrameGroup, kTop, SolverExpression(v.top) - (center.y - bounds.size.height / 2), "frame top");
+        required(kFrameGroup, kWidth, SolverExpression(v.width) - bounds.size.width, "frame width");
+        required(kFrameGroup, kHeight, SolverExpression(v.height) - bounds.size.height, "frame height");
+    }
+    bool sizedByContent = !view.translatesAutoresizingMaskIntoConstraints() || (&view == &root_ && mode_ == Mode::Fitting);
+    if (!sizedByContent) return;
+    if (view.hasWidthDependentIntrinsicHeight()) {
+        widthDependent_.push_back(&view);
+        double hint = std::nan("");
+        auto solved = solvedFrames_.find(owner);
+        if (solved != solvedFrames_.end()) {
+            hint = solved->second.size.width;
+        } else if (bounds.size.width > 0) {
+            hint = bounds.size.width;
+        }
+        addIntrinsic(desired, view, view.intrinsicContentSizeForWidth(hint));
+    } else {
+        addIntrinsic(desired, view, view.intrinsicContentSize());
+    }
+}
+
+void LayoutEngine::desireConstraint(std::map<Key, Desired>& desired, const std::shared_ptr<LayoutConstraint>& constraint) {
+    View* first = constraint->firstItem();
+    View* second = constraint->secondItem();
+    const View* ancestor = second ? nearestCommonAncestor(first, second) : &root_;
+    SolverExpression left = expressionFor(*first, constraint->firstAttribute(), ancestor);
+    SolverExpression right(constraint->constant());
+    if (second && constraint->secondAttribute() != LayoutAttribute::NotAnAttribute) {
+        right = expressionFor(*second, constraint->secondAttribute(), ancestor) * constraint->multiplier() +
+                constraint->constant();
+    }
+    Desired& entry = desired[Key{kInstalledGroup, constraint->identifier(), 0}];
+    entry.expression = (std::move(left) - right).reduced();
+    entry.relation = solverRelation(constraint->relation());
+    entry.strength = strengthForPriority(constraint->priority());
+    entry.source = constraint;
+}
+
+void LayoutEngine::apply(std::map<Key, Desired>& desired, Scope scope) {
+    // Take out what is gone or changed first, so that a changed constraint does not meet its
+    // own earlier version; then move the constants that changed (a resized root, a moved frame)
+    // in place, which costs no rebuild; then add what is new. A pass over changes looks only at
+    // the entries it was given.
+    std::vector<std::pair<Entry*, double>> moved;
+    // Whether the entry can stay (noting a new constant); false when it must go.
+    auto keeps = [&](Entry& entry, const Desired& wanted) {
+        if (!sameShape(entry.constraint, wanted.expression, wanted.relation, wanted.strength)) return false;
+        double constant = wanted.expression.constant;
+        if (entry.constraint.expression().constant == constant) return true;
+        if (!entry.isInstalled) return false;
+        moved.emplace_back(&entry, constant);
+        return true;
+    };
+    if (scope == Scope::Whole) {
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            auto wanted = desired.find(it->first);
+            if (wanted != desired.end() && keeps(it->second, wanted->second)) {
+                ++it;
+                continue;
+            }
+            if (it->second.isInstalled) solver_.removeConstraint(it->second.constraint);
+            it = entries_.erase(it);
+        }
+    } else {
+        for (auto& [key, wanted] : desired) {
+            auto it = entries_.find(key);
+            if (it == entries_.end() || keeps(it->second, wanted)) continue;
+            if (it->second.isInstalled) solver_.removeConstraint(it->second.constraint);
+            entries_.erase(it);
+        }
+    }
+    for (auto& [entry, constant] : moved) {
+        entry->isInstalled = solver_.setConstant(entry->constraint, constant);
+        if (!entry->isInstalled) report(*entry);
     }
     for (auto& [key, wanted] : desired) {
         auto [position, inserted] = entries_.try_emplace(key);
         Entry& entry = position->second;
         if (inserted) {
-            entry.constraint = SolverConstraint::fromReduced(wanted.expression, wanted.relation, wanted.strength);
+            // The expression moves into the solver's constraint; the origin keeps the rest for
+            // the log.
+            entry.constraint = SolverConstraint::fromReduced(std::move(wanted.expression), wanted.relation, wanted.strength);
             entry.origin = std::move(wanted);
         }
         if (entry.isInstalled) continue;
         entry.isInstalled = solver_.addConstraint(entry.constraint);
-        if (!entry.isInstalled && !entry.wasReported) {
-            entry.wasReported = true;
-            logFormat(LogLevel::Warning,
-                      "Unable to simultaneously satisfy constraints; dropping the required constraint {}",
-                      entry.origin.description());
-        }
+        if (!entry.isInstalled) report(entry);
     }
+}
+
+void LayoutEngine::report(Entry& entry) {
+    if (entry.wasReported) return;
+    entry.wasReported = true;
+    logFormat(LogLevel::Warning, "Unable to simultaneously satisfy constraints; dropping the required constraint {}",
+              entry.origin.description());
 }
 
 bool LayoutEngine::refreshWidthDependentSizes() {
@@ -283,49 +365,80 @@ bool LayoutEngine::refreshWidthDependentSizes() {
         changed = true;
     }
     if (!changed) return false;
+    // A new intrinsic size changes constants only; a new priority takes the constraint out.
+    std::vector<std::pair<const Key*, Desired*>> added;
     for (auto& [key, wanted] : updates) {
         auto found = entries_.find(key);
         if (found != entries_.end()) {
-            if (found->second.isInstalled) solver_.removeConstraint(found->second.constraint);
+            Entry& entry = found->second;
+            if (entry.isInstalled && sameShape(entry.constraint, wanted.expression, wanted.relation, wanted.strength)) {
+                entry.isInstalled = solver_.setConstant(entry.constraint, wanted.expression.constant);
+                if (!entry.isInstalled) report(entry);
+                continue;
+            }
+            if (entry.isInstalled) solver_.removeConstraint(entry.constraint);
             entries_.erase(found);
         }
+        added.emplace_back(&key, &wanted);
     }
-    for (auto& [key, wanted] : updates) {
+    for (auto& [key, wanted] : added) {
         Entry entry;
-        entry.constraint = SolverConstraint::fromReduced(wanted.expression, wanted.relation, wanted.strength);
-        entry.origin = std::move(wanted);
+        entry.constraint = SolverConstraint::fromReduced(std::move(wanted->expression), wanted->relation, wanted->strength);
+        entry.origin = std::move(*wanted);
         entry.isInstalled = solver_.addConstraint(entry.constraint);
-        entries_.emplace(key, std::move(entry));
+        entries_.emplace(*key, std::move(entry));
     }
     return true;
 }
 
 void LayoutEngine::solve() {
+    // A change to the tree's shape (views or constraints added or removed, a view turned over
+    // to auto layout) gathers everything again; otherwise only the views changed since the last
+    // solve are looked at.
+    bool whole = !hasSolved_ || mode_ == Mode::Fitting || layoutStructureCount() > solvedAt_;
+    std::uint64_t since = solvedAt_;
     solvedAt_ = layoutMutationCount();
     std::map<Key, Desired> desired;
-    gather(desired);
-    try {
-        apply(desired);
+    auto run = [&](Scope scope) {
+        apply(desired, scope);
         solver_.updateVariables();
         for (int pass = 0; pass < 4 && refreshWidthDependentSizes(); ++pass) solver_.updateVariables();
+    };
+    try {
+        try {
+            if (whole) {
+                gather(desired);
+                run(Scope::Whole);
+            } else {
+                gatherChanges(desired, since);
+                run(Scope::Changes);
+            }
+        } catch (const std::logic_error&) {
+            // A change of constants left the required constraints unable to hold together: build
+            // the solver afresh, which drops the later of the contradicting constraints.
+            solver_.reset();
+            entries_.clear();
+            whole = true;
+            desired.clear();
+            gather(desired);
+            run(Scope::Whole);
+        }
     } catch (const std::exception& error) {
         // The solver lost its footing (numerically): start it afresh on the next pass rather
         // than leave the tree half laid out for good.
         logFormat(LogLevel::Error, "Layout solver failed ({}); it starts again on the next pass", error.what());
         solver_.reset();
         entries_.clear();
-        participantViews_.clear();
         hasSolved_ = false;
         return;
     }
     // Keep the solution: the variables are shared with fitting queries, which may solve the same
-    // views again before this tree applies its frames.
-    solvedFrames_.clear();
+    // views again before this tree applies its frames. A whole solve forgets views that left.
+    if (whole) solvedFrames_.clear();
     for (View* view : participantViews_) {
         auto& v = view->layoutVariables();
         solvedFrames_[view->identifier()] = Rect(v.left.value(), v.top.value(), v.width.value(), v.height.value());
     }
-    participantViews_.clear();
     hasSolved_ = true;
 }
 

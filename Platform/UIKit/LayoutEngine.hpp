@@ -8,7 +8,11 @@
 // a subtree (Fitting mode), whose root's size is free and pulled towards a target. A required
 // constraint that cannot hold is dropped and logged once; the rest of the layout goes on.
 // Solving is deterministic: constraints enter the solver in a fixed order (frames, then the
-// installed constraints in creation order, then intrinsic sizes). Main thread only.
+// installed constraints in creation order, then intrinsic sizes). After the first solve only
+// what changed is looked at again: a change to the tree's shape gathers everything, a change to
+// one view (its frame, intrinsic size, priorities or the constants of constraints installed on
+// it) only that view's entries and the constraints that read it; a change of constants alone
+// (a resize) is taken by the solver in place. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -82,9 +86,18 @@ private:
         Desired origin;
     };
 
+    enum class Scope { Whole, Changes };
+
+    // Everything the tree asks for, with the participants and the references between them.
     void gather(std::map<Key, Desired>& desired);
+    // What the views changed after `since` ask for now; their own entries are taken out first.
+    void gatherChanges(std::map<Key, Desired>& desired, std::uint64_t since);
+    void desireView(std::map<Key, Desired>& desired, View& view);
+    void desireConstraint(std::map<Key, Desired>& desired, const std::shared_ptr<LayoutConstraint>& constraint);
     void addIntrinsic(std::map<Key, Desired>& desired, View& view, Size intrinsic);
-    void apply(std::map<Key, Desired>& desired);
+    void apply(std::map<Key, Desired>& desired, Scope scope);
+    // Logs a required constraint that cannot hold, once.
+    void report(Entry& entry);
     bool refreshWidthDependentSizes();
 
     View& root_;
@@ -93,7 +106,10 @@ private:
     std::map<Key, Entry> entries_;
     std::unordered_set<std::uint64_t> participants_;
     std::vector<View*> widthDependent_;
+    // The participants of the last whole gather, valid until the tree's shape changes.
     std::vector<View*> participantViews_;
+    // For each view, the installed constraints whose expressions read it.
+    std::unordered_map<std::uint64_t, std::vector<std::shared_ptr<LayoutConstraint>>> references_;
     std::unordered_map<std::uint64_t, Rect> solvedFrames_;
     std::unordered_map<std::uint64_t, Size> intrinsicUsed_;
     std::uint64_t solvedAt_ = 0;

@@ -154,8 +154,19 @@ void NavigationController::finishPendingTransition() {
 void NavigationController::transition(Stack newStack, Animated animated) {
     finishPendingTransition();
     if (!isViewLoaded()) {
-        // Nothing is shown yet: the screens wait for the view (loadView makes them children).
+        // Nothing is shown yet, but the screens are children at once, so that a pushed screen
+        // knows its navigation controller before anything loads; loadView shows the top one.
+        for (const auto& screen : stack_) {
+            if (std::find(newStack.begin(), newStack.end(), screen) != newStack.end()) continue;
+            screen->willMoveToParentViewController(nullptr);
+            screen->removeFromParentViewController();
+        }
         stack_ = std::move(newStack);
+        for (const auto& screen : stack_) {
+            if (screen->parent_.lock().get() == this) continue;
+            addChildViewController(screen);
+            screen->didMoveToParentViewController(this);
+        }
         return;
     }
     auto self = std::static_pointer_cast<NavigationController>(shared_from_this());

@@ -63,7 +63,10 @@ void ScrollView::setContentSize(Size size) {
     contentSize_.set(size);
 }
 
-void ScrollView::setContentInset(const EdgeInsets& inset) { contentInset_ = inset; }
+void ScrollView::setContentInset(const EdgeInsets& inset) {
+    contentInset_ = inset;
+    setNeedsLayout();
+}
 
 Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
 

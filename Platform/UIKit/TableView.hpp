@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "Platform/UIKit/IndexPath.hpp"
+#include "Platform/UIKit/ItemTouchTracker.hpp"
+#include "Platform/UIKit/ReusePool.hpp"
 #include "Platform/UIKit/ScrollView.hpp"
 #include "Platform/UIKit/TableViewCell.hpp"
 #include "Platform/UIKit/Touch.hpp"
@@ -188,6 +190,8 @@ protected:
     void boundsSizeDidChange(Size oldSize) override;
 
 private:
+    // Highlights or clears the cell of a row, when it is on screen.
+    ItemTouchTracker::Highlight highlightRow();
     struct Section {
         double top = 0;
         double headerHeight = 0;
@@ -240,8 +244,7 @@ private:
     std::shared_ptr<View> tableHeaderView_;
     std::shared_ptr<View> tableFooterView_;
 
-    std::unordered_map<std::string, ViewClass> registeredClasses_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
+    ReusePool<TableViewCell> cells_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visibleCells_;
     std::map<long, std::shared_ptr<View>> visibleHeaders_;
     std::vector<Section> sections_;
@@ -254,8 +257,7 @@ private:
     std::optional<TableViewRowAnimation> lastUpdateAnimation_;
 
     std::optional<IndexPath> selectedRow_;
-    std::optional<IndexPath> touchedRow_;
-    Point touchStart_;
+    ItemTouchTracker touch_;
     bool editing_ = false;
 
     std::vector<std::string> indexTitles_;

@@ -81,24 +81,15 @@ void TableViewCell::setHighlighted(bool highlighted, Animated) {
     updateBackgrounds();
 }
 
-void TableViewCell::setBackgroundView(std::shared_ptr<View> view) {
-    if (backgroundView_) backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) insertSubview(backgroundView_, 0);
-    setNeedsLayout();
-}
+void TableViewCell::setBackgroundView(std::shared_ptr<View> view) { background_.setBackgroundView(*this, std::move(view)); }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view) {
-    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(view);
-    if (selectedBackgroundView_) insertSubviewBelow(selectedBackgroundView_, contentView_.get());
+    background_.setSelectedBackgroundView(*this, *contentView_, std::move(view));
     updateBackgrounds();
-    setNeedsLayout();
 }
 
 void TableViewCell::updateBackgrounds() {
-    bool showsSelection = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None;
-    if (selectedBackgroundView_) selectedBackgroundView_->setHidden(!showsSelection);
+    background_.showSelection((selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::None);
 }
 
 void TableViewCell::setEditing(bool editing, Animated) {
@@ -149,9 +140,7 @@ void TableViewCell::layoutSubviews() {
                                       frame.width(), frame.height()));
         accessoryView_->setHidden(deleteButton_ != nullptr);
     }
-    for (auto* background : {backgroundView_.get(), selectedBackgroundView_.get()}) {
-        if (background) background->setFrame(area);
-    }
+    background_.layout(area);
     contentView_->setFrame(Rect(area.minX(), area.minY(), std::max(0.0, area.width() - trailing), area.height()));
 
     Rect content = contentView_->bounds();

@@ -15,6 +15,7 @@
 
 #include "Platform/UIKit/Animated.hpp"
 #include "Platform/UIKit/Button.hpp"
+#include "Platform/UIKit/CellBackground.hpp"
 #include "Platform/UIKit/ImageView.hpp"
 #include "Platform/UIKit/Label.hpp"
 #include "Platform/UIKit/View.hpp"
@@ -65,9 +66,9 @@ public:
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted, Animated animated = Animated::No);
 
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<View>& backgroundView() const { return background_.backgroundView(); }
     void setBackgroundView(std::shared_ptr<View> view);
-    const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
+    const std::shared_ptr<View>& selectedBackgroundView() const { return background_.selectedBackgroundView(); }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
     EdgeInsets separatorInset() const { return separatorInset_; }
     void setSeparatorInset(const EdgeInsets& inset) { separatorInset_ = inset; }
@@ -101,8 +102,7 @@ private:
     std::shared_ptr<ImageView> imageView_;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::None;
     std::shared_ptr<View> accessoryView_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
+    CellBackground background_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
     EdgeInsets separatorInset_{0, kTextMargin, 0, 0};
     bool selected_ = false;

@@ -14,12 +14,15 @@ namespace platform::ui {
 namespace {
 std::atomic<std::uint64_t> nextViewIdentifier{1};
 std::uint64_t mutationCount = 1;
+std::uint64_t structureCount = 1;
 constexpr int kMaximumLayoutIterations = 10;
 const Color kDefaultTint = Color::rgba(0, 122.0 / 255, 1);
 }  // namespace
 
 std::uint64_t layoutMutationCount() { return mutationCount; }
-void noteLayoutMutation() { ++mutationCount; }
+std::uint64_t layoutStructureCount() { return structureCount; }
+void noteLayoutMutation() { structureCount = ++mutationCount; }
+void noteLayoutMutation(View& view) { view.layoutStamp_ = ++mutationCount; }
 
 View::View() : View(Rect()) {}
 
@@ -73,7 +76,7 @@ void View::applyGeometry(const Rect& bounds, Point center, bool fromLayout) {
     if (positionChanged) layer_->setPosition(center);
     if (boundsChanged) layer_->setBounds(bounds);
     if ((positionChanged || boundsChanged) && !fromLayout && translatesAutoresizingMask_ && variables_) {
-        noteLayoutMutation();
+        noteLayoutMutation(*this);
     }
     center_.set(center);
     if (!(oldSize == bounds.size)) {
@@ -93,17 +96,30 @@ void View::resizeSubviewsWithOldSize(Size oldSize) {
         unsigned mask = subview->autoresizingMask_;
         if (mask == AutoresizingMask::kNone || !subview->translatesAutoresizingMask_) continue;
         Rect frame = subview->untransformedFrame();
-        auto distribute = [](double delta, bool leading, bool size, bool trailing, double& origin, double& length) {
+        // The flexible parts share the change in proportion to their sizes before it (equally when
+        // they are all empty), so a view keeps its place relative to the superview.
+        auto distribute = [](double delta, double oldLength, bool leading, bool size, bool trailing, double& origin,
+                             double& length) {
             int parts = (leading ? 1 : 0) + (size ? 1 : 0) + (trailing ? 1 : 0);
             if (parts == 0) return;
-            double share = delta / parts;
-            if (leading) origin += share;
-            if (size) length += share;
+            double leadingPart = leading ? std::max(0.0, origin) : 0;
+            double sizePart = size ? std::max(0.0, length) : 0;
+            double trailingPart = trailing ? std::max(0.0, oldLength - origin - length) : 0;
+            double total = leadingPart + sizePart + trailingPart;
+            if (total <= 0) {
+                if (leading) origin += delta / parts;
+                if (size) length += delta / parts;
+                return;
+            }
+            origin += delta * leadingPart / total;
+            length += delta * sizePart / total;
         };
-        distribute(dx, mask & AutoresizingMask::kFlexibleLeftMargin, mask & AutoresizingMask::kFlexibleWidth,
-                   mask & AutoresizingMask::kFlexibleRightMargin, frame.origin.x, frame.size.width);
-        distribute(dy, mask & AutoresizingMask::kFlexibleTopMargin, mask & AutoresizingMask::kFlexibleHeight,
-                   mask & AutoresizingMask::kFlexibleBottomMargin, frame.origin.y, frame.size.height);
+        distribute(dx, oldSize.width, mask & AutoresizingMask::kFlexibleLeftMargin,
+                   mask & AutoresizingMask::kFlexibleWidth, mask & AutoresizingMask::kFlexibleRightMargin,
+                   frame.origin.x, frame.size.width);
+        distribute(dy, oldSize.height, mask & AutoresizingMask::kFlexibleTopMargin,
+                   mask & AutoresizingMask::kFlexibleHeight, mask & AutoresizingMask::kFlexibleBottomMargin,
+                   frame.origin.y, frame.size.height);
         subview->setFrame(frame);
     }
 }
@@ -459,7 +475,7 @@ Size View::intrinsicContentSize() const { return {kNoIntrinsicMetric, kNoIntrins
 Size View::intrinsicContentSizeForWidth(double) const { return intrinsicContentSize(); }
 
 void View::invalidateIntrinsicContentSize() {
-    noteLayoutMutation();
+    noteLayoutMutation(*this);
     setNeedsLayout();
     if (superview_) superview_->setNeedsLayout();
 }
@@ -468,7 +484,7 @@ double View::contentHuggingPriority(LayoutAxis axis) const { return hugging_[sta
 
 void View::setContentHuggingPriority(double priority, LayoutAxis axis) {
     hugging_[static_cast<int>(axis)] = priority;
-    noteLayoutMutation();
+    noteLayoutMutation(*this);
 }
 
 double View::contentCompressionResistancePriority(LayoutAxis axis) const {
@@ -477,7 +493,7 @@ double View::contentCompressionResistancePriority(LayoutAxis axis) const {
 
 void View::setContentCompressionResistancePriority(double priority, LayoutAxis axis) {
     compression_[static_cast<int>(axis)] = priority;
-    noteLayoutMutation();
+    noteLayoutMutation(*this);
 }
 
 double View::firstBaselineOffsetFromTop() const { return layer_->bounds_.size.height; }

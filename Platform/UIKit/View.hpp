@@ -241,6 +241,7 @@ protected:
 private:
     friend class LayoutConstraint;
     friend class LayoutEngine;
+    friend void noteLayoutMutation(View& view);
     friend class Window;
 
     void applyGeometry(const Rect& bounds, Point center, bool fromLayout);
@@ -258,6 +259,8 @@ private:
     void resizeSubviewsWithOldSize(Size oldSize);
 
     std::uint64_t identifier_;
+    // The layout mutation count at this view's last change of its own.
+    std::uint64_t layoutStamp_ = 0;
     std::shared_ptr<View*> selfCell_;
     std::shared_ptr<Layer> layer_;
     Property<Point> center_;
@@ -300,6 +303,13 @@ std::shared_ptr<T> makeAutoLayoutView(Arguments&&... arguments) {
 
 // Bumped by every change that may alter a solved layout; layout engines compare it.
 std::uint64_t layoutMutationCount();
+// The count at the last change to the shape of any tree (views or constraints added or removed,
+// a view turned over to auto layout or back).
+std::uint64_t layoutStructureCount();
+// A change to the shape of a tree.
 void noteLayoutMutation();
+// A change to one view alone (its frame, intrinsic size, priorities, or the constants and
+// priorities of the constraints installed on it); its engine looks at that view again.
+void noteLayoutMutation(View& view);
 
 }  // namespace platform::ui

@@ -333,27 +333,41 @@ void ViewController::dismissViewController(Animated animated, std::function<void
         screen = host->shared_from_this();
     }
     if (screen->beingDismissed_) return;
-    screen->beingDismissed_ = true;
-    bool sheet = screen->presentationContainer_ != nullptr;
-    bool onScreen = screen->appearance_ == AppearanceState::Appeared || screen->appearance_ == AppearanceState::Appearing;
-    if (onScreen) {
-        screen->beginAppearanceTransition(false, animated);
-        if (!sheet) presenter->beginAppearanceTransition(true, animated);
+    // Every screen presented above the one dismissed goes with it, the topmost first; one that is
+    // already on its way out finishes by itself.
+    std::vector<std::shared_ptr<ViewController>> stack;
+    for (auto above = screen; above && !above->beingDismissed_; above = above->presented_) stack.push_back(above);
+    std::vector<bool> onScreen;
+    for (const auto& above : stack) {
+        above->beingDismissed_ = true;
+        onScreen.push_back(above->appearance_ == AppearanceState::Appeared ||
+                           above->appearance_ == AppearanceState::Appearing);
     }
-    // Both screens stay alive on purpose until the transition has ended.
-    afterTransition(animated, [screen, presenter, sheet, onScreen, completion = std::move(completion)]() mutable {
-        if (screen->presentationContainer_) {
-            screen->presentationContainer_->removeFromSuperview();
-            screen->presentationContainer_.reset();
+    // The presenter comes back unless the screen it presents was a sheet over it.
+    bool sheet = screen->presentationContainer_ != nullptr;
+    bool presenterReturns = !sheet && std::find(onScreen.begin(), onScreen.end(), true) != onScreen.end();
+    for (std::size_t index = stack.size(); index-- > 0;) {
+        if (onScreen[index]) stack[index]->beginAppearanceTransition(false, animated);
+    }
+    if (presenterReturns) presenter->beginAppearanceTransition(true, animated);
+    // The screens stay alive on purpose until the transition has ended.
+    afterTransition(animated, [stack = std::move(stack), presenter, presenterReturns, onScreen = std::move(onScreen),
+                               completion = std::move(completion)]() mutable {
+        for (std::size_t index = stack.size(); index-- > 0;) {
+            const auto& above = stack[index];
+            if (above->presentationContainer_) {
+                above->presentationContainer_->removeFromSuperview();
+                above->presentationContainer_.reset();
+            }
+            if (above->view_) above->view_->removeFromSuperview();
+            if (onScreen[index]) above->endAppearanceTransition();
+            auto below = index == 0 ? presenter : stack[index - 1];
+            if (below->presented_ == above) below->presented_.reset();
+            above->presenter_.reset();
         }
-        if (screen->view_) screen->view_->removeFromSuperview();
-        if (onScreen) {
-            screen->endAppearanceTransition();
-            if (!sheet) presenter->endAppearanceTransition();
-        }
-        if (presenter->presented_ == screen) presenter->presented_.reset();
-        screen->presenter_.reset();
-        screen->finishDismissal(std::move(completion));
+        if (presenterReturns) presenter->endAppearanceTransition();
+        for (std::size_t index = stack.size(); index-- > 1;) stack[index]->finishDismissal({});
+        stack.front()->finishDismissal(std::move(completion));
     });
 }
 

@@ -245,6 +245,113 @@ TEST(AutoLayoutTests, WindowsLayOutOnTheNextRunLoopTurn) {
     EXPECT_EQ(child->frame(), Rect(0, 0, 320, 480));
 }
 
+// Rows like a list's: a title, a detail on the title's baseline, a badge kept clear of the detail,
+// a wrapping note and a view placed by frame. The state a tree is built with, or changed to.
+struct RowsState {
+    double width = 320;
+    std::string title = "Title";
+    double badgeInset = 8;
+    double detailHugging = 250;
+    double framedLeft = 4;
+    bool operator==(const RowsState&) const = default;
+};
+
+class Rows {
+public:
+    explicit Rows(const RowsState& state) : root_(container(state.width, 600)) {
+        for (int row = 0; row < 3; ++row) {
+            auto rowView = makeAutoLayoutView<View>();
+            root_->addSubview(rowView);
+            pinEdgeToSuperviewEdge(*rowView, Edge::Left);
+            pinEdgeToSuperviewEdge(*rowView, Edge::Right);
+            if (row == 0) {
+                pinEdgeToSuperviewEdge(*rowView, Edge::Top);
+            } else {
+                pinEdge(*rowView, Edge::Top, Edge::Bottom, *rows_.back());
+            }
+            auto title = makeAutoLayoutView<Label>();
+            rowView->addSubview(title);
+            pinEdgeToSuperviewEdge(*title, Edge::Left, 8);
+            pinEdgeToSuperviewEdge(*title, Edge::Top, 4);
+            auto detail = makeAutoLayoutView<Label>();
+            detail->setText("detail");
+            rowView->addSubview(detail);
+            pinEdge(*detail, Edge::Left, Edge::Right, *title, 8);
+            alignAxis(*detail, Axis::FirstBaseline, *title);
+            auto badge = makeAutoLayoutView<View>();
+            rowView->addSubview(badge);
+            badgeInsets_.push_back(pinEdgeToSuperviewEdge(*badge, Edge::Right, state.badgeInset));
+            alignAxis(*badge, Axis::Horizontal, *title);
+            setDimensionsToSize(*badge, {30, 30});
+            pinEdge(*badge, Edge::Left, Edge::Right, *detail, 8, LayoutRelation::GreaterOrEqual);
+            auto note = makeAutoLayoutView<Label>();
+            note->setNumberOfLines(0);
+            note->setText("a note long enough to wrap onto a second line in a narrow row");
+            rowView->addSubview(note);
+            pinEdge(*note, Edge::Top, Edge::Bottom, *title, 4);
+            pinEdgesToSuperviewEdgesExcluding(*note, {0, 8, 4, 8}, Edge::Top);
+            auto framed = std::make_shared<View>(Rect(state.framedLeft, 2, 10, 10));
+            rowView->addSubview(framed);
+            titles_.push_back(title);
+            details_.push_back(detail);
+            framed_.push_back(framed);
+            rows_.push_back(rowView);
+        }
+        apply(state);
+    }
+
+    void apply(const RowsState& state) {
+        root_->setFrame(Rect(0, 0, state.width, 600));
+        for (auto& title : titles_) title->setText(state.title);
+        for (auto& inset : badgeInsets_) inset->setConstant(-state.badgeInset);
+        for (auto& detail : details_) detail->setContentHuggingPriority(state.detailHugging, LayoutAxis::Horizontal);
+        for (auto& framed : framed_) framed->setFrame(Rect(state.framedLeft, 2, 10, 10));
+        root_->layoutIfNeeded();
+    }
+
+    std::vector<Rect> frames() const {
+        std::vector<Rect> frames;
+        std::vector<const View*> stack{root_.get()};
+        while (!stack.empty()) {
+            const View* view = stack.back();
+            stack.pop_back();
+            frames.push_back(view->frame());
+            for (const auto& child : view->subviews()) stack.push_back(child.get());
+        }
+        return frames;
+    }
+
+private:
+    std::shared_ptr<View> root_;
+    std::vector<std::shared_ptr<View>> rows_;
+    std::vector<std::shared_ptr<Label>> titles_;
+    std::vector<std::shared_ptr<Label>> details_;
+    std::vector<std::shared_ptr<View>> framed_;
+    std::vector<ConstraintPointer> badgeInsets_;
+};
+
+TEST(AutoLayoutTests, ChangesAfterTheFirstSolveLayOutAsAFreshTreeWould) {
+    RowsState state;
+    Rows changed(state);
+    auto step = [&](const char* what, auto change) {
+        change(state);
+        changed.apply(state);
+        EXPECT_EQ(changed.frames(), Rows(state).frames()) << what;
+    };
+    step("narrower root", [](RowsState& s) { s.width = 240; });
+    step("wider root", [](RowsState& s) { s.width = 414; });
+    step("longer title", [](RowsState& s) { s.title = "A much longer title"; });
+    step("badge inset", [](RowsState& s) { s.badgeInset = 20; });
+    step("detail hugging", [](RowsState& s) { s.detailHugging = 900; });
+    step("framed view moved", [](RowsState& s) { s.framedLeft = 40; });
+    step("everything at once", [](RowsState& s) {
+        s.width = 300;
+        s.title = "T";
+        s.badgeInset = 2;
+        s.detailHugging = 100;
+    });
+}
+
 TEST(AutoLayoutTests, SolvingIsDeterministic) {
     auto build = [] {
         auto root = container(300, 300);

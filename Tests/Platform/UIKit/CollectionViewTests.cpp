@@ -77,6 +77,18 @@ TEST_F(CollectionViewTest, FlowLayoutPacksItemsToTheLeftWithTheSpacings) {
     EXPECT_EQ(view->contentSize(), (Size{320, 34 * 110 - 10}));
 }
 
+TEST_F(CollectionViewTest, FlowLayoutLinesFitWithinTheContentInsets) {
+    view->setContentInset({0, 10, 0, 10});
+    attach();
+    // 300 points are left: two items a line, and the content is as wide as the room.
+    EXPECT_EQ(frameOf(1), Rect(105, 0, 100, 100));
+    EXPECT_EQ(frameOf(2), Rect(0, 110, 100, 100));
+    EXPECT_EQ(view->contentSize().width, 300);
+    view->setContentInset({});
+    view->layoutIfNeeded();
+    EXPECT_EQ(frameOf(2), Rect(210, 0, 100, 100));
+}
+
 TEST_F(CollectionViewTest, SectionInsetsAndHeadersFrameEachSection) {
     items->counts = {2, 2};
     layout->setSectionInset({10, 20, 30, 20});

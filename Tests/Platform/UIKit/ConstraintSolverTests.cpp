@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 namespace platform::ui {
 namespace {
 
@@ -111,6 +114,77 @@ TEST(ConstraintSolverTests, WeightsBalanceCompetingPreferences) {
     solver.addConstraint(atLeast(width, 250, strength::kMedium));
     solver.updateVariables();
     EXPECT_DOUBLE_EQ(width.value(), 100);
+}
+
+// A row of a root of width w: a label pinned left with a preferred width, a badge pinned right
+// that keeps clear of the label, and a strong wish that the label be 200 wide.
+struct RowSystem {
+    SolverVariable rootWidth, labelLeft, labelWidth, badgeLeft, badgeWidth;
+    SolverConstraint rootSize;
+    SolverConstraint labelWish;
+
+    void addTo(ConstraintSolver& solver, double width, double wish) {
+        rootSize = equal(rootWidth, width);
+        labelWish = equal(labelWidth, wish, strength::kStrong);
+        EXPECT_TRUE(solver.addConstraint(rootSize));
+        EXPECT_TRUE(solver.addConstraint(equal(labelLeft, 8)));
+        EXPECT_TRUE(solver.addConstraint(equal(badgeWidth, 30)));
+        EXPECT_TRUE(solver.addConstraint(equal(SolverExpression(badgeLeft) + badgeWidth, SolverExpression(rootWidth) - 8)));
+        EXPECT_TRUE(solver.addConstraint(atLeast(badgeLeft, SolverExpression(labelLeft) + labelWidth + 8)));
+        EXPECT_TRUE(solver.addConstraint(atLeast(labelWidth, 20, strength::kMedium)));
+        EXPECT_TRUE(solver.addConstraint(labelWish));
+    }
+    std::vector<double> values() const {
+        return {rootWidth.value(), labelLeft.value(), labelWidth.value(), badgeLeft.value(), badgeWidth.value()};
+    }
+};
+
+TEST(ConstraintSolverTests, ChangingAConstantInPlaceMatchesAFreshSolve) {
+    ConstraintSolver edited;
+    RowSystem system;
+    system.addTo(edited, 375, 200);
+    // Widths that loosen and then squeeze the label below its wish and its weaker minimum, and
+    // back; then the wish itself moves.
+    for (double width : {414.0, 375.0, 240.0, 60.0, 40.0, 320.0, 1024.0}) {
+        ASSERT_TRUE(edited.setConstant(system.rootSize, -width));
+        edited.updateVariables();
+        auto incremental = system.values();
+        ConstraintSolver fresh;
+        RowSystem reference;
+        reference.addTo(fresh, width, 200);
+        fresh.updateVariables();
+        auto expected = reference.values();
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            EXPECT_NEAR(incremental[index], expected[index], 1e-9) << "width " << width << " value " << index;
+        }
+    }
+    ASSERT_TRUE(edited.setConstant(system.labelWish, -100));
+    edited.updateVariables();
+    EXPECT_NEAR(system.labelWidth.value(), 100, 1e-9);
+    EXPECT_EQ(system.rootSize.expression().constant, -1024);
+}
+
+TEST(ConstraintSolverTests, AChangedConstantThatBreaksRequiredConstraintsThrows) {
+    ConstraintSolver solver;
+    SolverVariable width, child;
+    auto size = equal(width, 100);
+    ASSERT_TRUE(solver.addConstraint(size));
+    ASSERT_TRUE(solver.addConstraint(atMost(child, width)));
+    ASSERT_TRUE(solver.addConstraint(equal(child, 80)));
+    EXPECT_FALSE(solver.setConstant(equal(width, 1), -5));  // not in the solver
+    EXPECT_THROW(solver.setConstant(size, -50), std::logic_error);
+}
+
+TEST(ConstraintSolverTests, ARepeatedConstraintWithANewConstantIsTakenOutWhenItNoLongerHolds) {
+    ConstraintSolver solver;
+    SolverVariable x;
+    ASSERT_TRUE(solver.addConstraint(equal(x, 10)));
+    auto repeated = equal(SolverExpression(x) * 2, 20);
+    ASSERT_TRUE(solver.addConstraint(repeated));
+    EXPECT_FALSE(solver.setConstant(repeated, -30));
+    EXPECT_FALSE(solver.hasConstraint(repeated));
+    solver.updateVariables();
+    EXPECT_DOUBLE_EQ(x.value(), 10);
 }
 
 }  // namespace

@@ -126,6 +126,28 @@ TEST_F(ScreensTest, APoppedScreenIsReleased) {
     EXPECT_TRUE(weakB.expired());
 }
 
+TEST_F(ScreensTest, APushedScreenKnowsItsNavigationControllerBeforeAnythingLoads) {
+    auto navigation = std::make_shared<NavigationController>(screen("A"));
+    auto b = screen("B");
+    navigation->pushViewController(b, Animated::No);
+    EXPECT_FALSE(navigation->isViewLoaded());
+    EXPECT_FALSE(b->isViewLoaded());
+    EXPECT_EQ(b->navigationController(), navigation.get());
+    EXPECT_EQ(b->parentViewController(), navigation);
+    EXPECT_EQ(navigation->viewControllers().front()->navigationController(), navigation.get());
+
+    auto c = screen("C");
+    navigation->setViewControllers({c}, Animated::No);
+    EXPECT_EQ(b->parentViewController(), nullptr);
+    EXPECT_EQ(c->navigationController(), navigation.get());
+    EXPECT_EQ(navigation->childViewControllers().size(), 1u);
+
+    Application::shared().setRootViewController(*window, navigation);
+    EXPECT_EQ(navigation->childViewControllers().size(), 1u);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_EQ(*log, (Log{"C didLoad", "C willAppear", "C didAppear"}));
+}
+
 TEST_F(ScreensTest, ReplacingTheStackShowsTheNewTopAndDropsTheRest) {
     auto navigation = showNavigation(screen("A"));
     navigation->pushViewController(screen("B"), Animated::No);
@@ -210,6 +232,28 @@ TEST_F(ScreensTest, PresentAndDismissFullScreen) {
     EXPECT_EQ(*log, (Log{"M willDisappear", "A willAppear", "M didDisappear", "A didAppear"}));
     EXPECT_EQ(a->presentedViewController(), nullptr);
     EXPECT_EQ(m->view()->superview(), nullptr);
+}
+
+TEST_F(ScreensTest, DismissingFromTheBottomTakesDownEveryScreenAbove) {
+    auto a = screen("A");
+    Application::shared().setRootViewController(*window, a);
+    auto m = screen("M");
+    auto n = screen("N");
+    a->presentViewController(m, Animated::No);
+    m->presentViewController(n, Animated::No);
+    log->clear();
+    bool dismissed = false;
+    a->dismissViewController(Animated::Yes, [&] { dismissed = true; });
+    time.advance(ViewController::kTransitionDuration);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(*log, (Log{"N willDisappear", "A willAppear", "N didDisappear", "A didAppear"}));
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(m->presentedViewController(), nullptr);
+    EXPECT_EQ(n->presentingViewController(), nullptr);
+    EXPECT_EQ(m->view()->superview(), nullptr);
+    EXPECT_EQ(n->view()->superview(), nullptr);
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_TRUE(a->isVisible());
 }
 
 TEST_F(ScreensTest, AFormSheetOnATabletHasItsPreferredSizeAndLeavesThePresenterShown) {

@@ -24,6 +24,16 @@ TEST(FontTests, RegisteredFacesResolveAndUnknownOnesDoNot) {
     EXPECT_EQ(font.withSize(9).pointSize(), 9);
 }
 
+TEST(FontTests, LightAndExtraLightUseTheExtraLightFace) {
+    auto& registry = FontRegistry::shared();
+    auto extraLight = registry.face("DejaVuSans-ExtraLight");
+    ASSERT_NE(extraLight, nullptr);
+    EXPECT_EQ(registry.face("GothamHTF-Light"), extraLight);
+    EXPECT_EQ(registry.face("GothamHTF-XLight"), extraLight);
+    EXPECT_NE(registry.face("GothamHTF-Book"), extraLight);
+    EXPECT_NE(registry.face(kSystemFontName), extraLight);
+}
+
 TEST(FontTests, MetricsScaleWithTheSize) {
     Font small = Font::systemFont(10);
     Font large = Font::systemFont(20);

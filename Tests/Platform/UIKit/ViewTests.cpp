@@ -169,6 +169,33 @@ TEST(ViewTests, AutoresizingFollowsTheSuperviewsSize) {
     EXPECT_EQ(pinnedRight->frame(), Rect(180, 0, 20, 20));
 }
 
+TEST(ViewTests, AutoresizingSharesAChangeBetweenFlexiblePartsByTheirSizes) {
+    constexpr unsigned kLeft = AutoresizingMask::kFlexibleLeftMargin;
+    constexpr unsigned kWidth = AutoresizingMask::kFlexibleWidth;
+    constexpr unsigned kRight = AutoresizingMask::kFlexibleRightMargin;
+    struct Case {
+        unsigned mask;
+        Rect before;  // in a 300-point-wide superview that grows by 60
+        Rect after;
+    };
+    for (const Case& c : {
+             // Margins of 50 and 150: the left one takes a quarter of the change.
+             Case{kLeft | kRight, Rect(50, 0, 100, 10), Rect(65, 0, 100, 10)},
+             // 50, 100 and 150: a sixth, a third and a half.
+             Case{kLeft | kWidth | kRight, Rect(50, 0, 100, 10), Rect(60, 0, 120, 10)},
+             Case{kWidth | kRight, Rect(0, 0, 100, 10), Rect(0, 0, 120, 10)},
+             // Nothing to weigh by: equal shares.
+             Case{kLeft | kWidth, Rect(0, 0, 0, 10), Rect(30, 0, 30, 10)},
+         }) {
+        auto root = std::make_shared<View>(Rect(0, 0, 300, 100));
+        auto child = std::make_shared<View>(c.before);
+        child->setAutoresizingMask(c.mask);
+        root->addSubview(child);
+        root->setFrame(Rect(0, 0, 360, 100));
+        EXPECT_EQ(child->frame(), c.after) << "mask " << c.mask;
+    }
+}
+
 TEST(ViewTests, TintColourIsInherited) {
     auto parent = std::make_shared<View>();
     auto child = std::make_shared<View>();
