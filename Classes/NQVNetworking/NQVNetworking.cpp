@@ -223,8 +223,12 @@ void NQVNetworking::startMonitoringOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         auto& monitor = platform::net::Reachability::shared();
-        monitor.setReachabilityStatusChangeBlock(
-            [](ReachabilityStatus status) { networkStatus.store(static_cast<int>(status), std::memory_order_release); });
+        // The status property lives on the main queue; the subscription is posted before the
+        // monitor starts, so it is in place before the first report. It lasts for the process.
+        platform::DispatchQueue::main()->async([&monitor] {
+            static platform::Subscription subscription = monitor.status().observe(
+                [](ReachabilityStatus status) { networkStatus.store(static_cast<int>(status), std::memory_order_release); });
+        });
         monitor.startMonitoring();
     });
 }
