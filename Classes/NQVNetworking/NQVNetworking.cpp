@@ -27,6 +27,8 @@ std::mutex fillerMutex;
 NQVNetworking::VariableFiller variableFiller;
 
 constexpr const char* kMockScheme = "mock:";
+// A refused mock document name: type "mock" (domain "com.nqv.mock"), code 1.
+constexpr const char* kMockErrorType = "mock";
 constexpr std::uint64_t kOwnCacheMemoryCapacity = 4 * 1024 * 1024;
 constexpr std::uint64_t kOwnCacheDiskCapacity = 20 * 1024 * 1024;
 
@@ -158,7 +160,7 @@ NQVNetworking::ResponsePromise NQVNetworking::mockResponse(const std::string& ur
     if (!isAcceptableMockName(name)) {
         platform::logMessage(platform::LogLevel::Error, "Refused a mock document name");
         return ResponsePromise::rejected(
-            errorWithType("mock", 1, {{platform::kLocalizedDescriptionKey, "Refused a mock document name"}}));
+            errorWithType(kMockErrorType, 1, {{platform::kLocalizedDescriptionKey, "Refused a mock document name"}}));
     }
     auto record = std::make_shared<NQVNetworkingResponse>();
     record->setResponse(std::make_shared<platform::net::HTTPResponse>(urlString, 200, "1.1", platform::net::HTTPHeaders{}));
