@@ -18,32 +18,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Traits.hpp"
+
 namespace nqv {
 namespace map_detail {
 
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-
-template <typename T>
-struct UnwrapOptional {
-    using type = T;
-};
-template <typename T>
-struct UnwrapOptional<std::optional<T>> {
-    using type = T;
-};
-
-template <typename T>
-struct IsSharedPointer : std::false_type {};
-template <typename T>
-struct IsSharedPointer<std::shared_ptr<T>> : std::true_type {};
-
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T, typename A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
+using platform::IsOptional;
+using platform::IsSharedPointer;
+using platform::IsVector;
+using platform::UnwrapOptional;
 
 // Calls a callback of (element, index, stop), (element, index) or (element).
 template <typename Callback, typename Element>

@@ -11,6 +11,10 @@ namespace nqv {
 
 inline constexpr const char* kNQVErrorDomain = "com.nqv";
 inline constexpr const char* NQVDomainPrefix = "com.nqv.";
+// A provider settled by `reject` without an error; code 0, no user info.
+inline constexpr const char* kNQVPromiseNullRejectionErrorDomain = "com.nqv.promise.null-rejection";
+// A service error reply with no error record or with several; code 0, the records under "errorInfo".
+inline constexpr const char* kNQVErrorResponseErrorDomain = "com.nqv.errorResponse";
 inline constexpr const char* kNQVErrorResponseCode = "kNQVErrorResponseCode";
 inline constexpr std::int64_t kNQVErrorCodeCanceled = 2125121000;
 inline constexpr std::int64_t kNQVErrorCodeErrorResponse = 2125121001;

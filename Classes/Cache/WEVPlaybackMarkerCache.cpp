@@ -1,8 +1,7 @@
 #include "Classes/WEVPlaybackMarkerCache.hpp"
 
-#include <unicode/unistr.h>
-
 #include "Platform/Foundation/Precondition.hpp"
+#include "Platform/Foundation/Text.hpp"
 
 namespace nqv {
 
@@ -19,9 +18,7 @@ void WEVPlaybackMarkerCache::requireQueue() const {
 }
 
 std::string WEVPlaybackMarkerCache::normalizeKey(const std::string& key) {
-    std::string upper;
-    icu::UnicodeString::fromUTF8(key).toUpper().toUTF8String(upper);
-    return upper;
+    return platform::unicode::uppercased(key);
 }
 
 void WEVPlaybackMarkerCache::updateWithPlaybackMarkers(const std::vector<PlaybackMarkerDataModel>& markers) {

@@ -4,6 +4,7 @@
 
 #include "Classes/ApplicationContext.hpp"
 
+#include "Categories/NSError+NQV.hpp"
 #include "Classes/Chromecast/ChromecastDevice.hpp"
 #include "Classes/Chromecast/ChromecastMediaDataModel.hpp"
 #include "Classes/DataLayer/QXCatalog.hpp"
@@ -30,13 +31,7 @@ namespace {
 
 using platform::DispatchQueue;
 
-platform::ErrorPtr unexpectedReply(std::string_view expected) {
-    platform::logFormat(platform::LogLevel::Error, "Expected a {} reply", expected);
-    return platform::makeError("com.nqv.datalayer.datamodel", 2,
-                               {{platform::kLocalizedDescriptionKey, "Unexpected reply: expected " + std::string(expected)}});
-}
-
-platform::ErrorPtr contextGone() { return platform::makeError("com.nqv.context", 0); }
+platform::ErrorPtr contextGone() { return errorWithType(kContextErrorType, 0); }
 
 // A page load of an item of another data type goes on and loads the item's URL as that page;
 // the mistake is logged.
@@ -63,7 +58,7 @@ Promise<std::shared_ptr<const LandingDataModel>> ApplicationContext::loadLanding
             return catalog->loadLandingResponseFromURL(url).then(
                 [deviceSession](const QXResponseObjectPtr& reply) -> Outcome<Result> {
                     auto landing = std::dynamic_pointer_cast<QXLandingResponse>(reply);
-                    if (!landing) return unexpectedReply("landing");
+                    if (!landing) return unexpectedReplyError("landing");
                     return LandingDataModel::initWithQXLandingResponse(*landing, deviceSession.get());
                 },
                 queue);
@@ -83,7 +78,7 @@ Promise<std::shared_ptr<const ProductBrowseDataModel>> ApplicationContext::loadP
             return catalog->loadProductBrowseResponseFromURL(url).then(
                 [deviceSession](const QXResponseObjectPtr& reply) -> Outcome<Result> {
                     auto browse = std::dynamic_pointer_cast<QXProductBrowseResponse>(reply);
-                    if (!browse) return unexpectedReply("product browse");
+                    if (!browse) return unexpectedReplyError("product browse");
                     return ProductBrowseDataModel::initWithQXProductBrowse(*browse, deviceSession.get());
                 },
                 queue);
@@ -106,7 +101,7 @@ Promise<std::shared_ptr<NQVFPSVideoDataModel>> ApplicationContext::loadFPSVideo(
     if (!model || !model->videoAsset()) {
         auto urn = model && model->item() ? model->item()->assetURN() : std::nullopt;
         platform::logFormat(platform::LogLevel::Warning, "Warning: No video response for {}", urn.value_or("(null)"));
-        return Promise<Result>::rejected(platform::makeError("NQV", 0));
+        return Promise<Result>::rejected(platform::makeError(kNoPlayableVideoErrorDomain, 0));
     }
     auto queue = DispatchQueue::global();
     if (preview) {
@@ -121,7 +116,7 @@ Promise<std::shared_ptr<NQVFPSVideoDataModel>> ApplicationContext::loadFPSVideo(
     if (!session) {
         // Callers require a signed-in viewer first; without one there is nothing to play.
         platform::logMessage(platform::LogLevel::Error, "Full playback requested without a session");
-        return Promise<Result>::rejected(platform::makeError("NQV", 0));
+        return Promise<Result>::rejected(platform::makeError(kNoPlayableVideoErrorDomain, 0));
     }
     std::weak_ptr<ApplicationContext> weakSelf = weak_from_this();
     auto videoKey = model->videoAsset()->identifier().value_or("");
@@ -158,7 +153,7 @@ Promise<std::shared_ptr<ChromecastMediaDataModel>> ApplicationContext::loadChrom
             return catalog->loadFeature(contentKey).then(
                 [user, device](const QXResponseObjectPtr& reply) -> Outcome<Result> {
                     auto asset = std::dynamic_pointer_cast<QXAssetResponse>(reply);
-                    if (!asset) return unexpectedReply("feature info");
+                    if (!asset) return unexpectedReplyError("feature info");
                     auto site = profileSiteAddress();
                     auto valueOf = [&site](const char* name) -> std::optional<std::string> {
                         auto cookie = NQVCookieManager::getCookieForUrlString(site, name);

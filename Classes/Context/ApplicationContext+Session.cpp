@@ -29,7 +29,7 @@ namespace {
 using nlohmann::json;
 
 platform::ErrorPtr contextError(std::int64_t code, const std::string& description) {
-    return errorWithType("context", code, json{{platform::kLocalizedDescriptionKey, description}});
+    return errorWithType(kContextErrorType, code, json{{platform::kLocalizedDescriptionKey, description}});
 }
 
 }  // namespace

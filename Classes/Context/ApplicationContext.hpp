@@ -44,6 +44,11 @@ class VideoQualityMonitor;
 using QXSessionPtr = std::shared_ptr<QXSession>;
 using QXDeviceSessionPtr = std::shared_ptr<QXDeviceSession>;
 
+// The context's own errors: type "context" (domain "com.nqv.context"). A feature without a
+// playable video rejects with the domain "NQV", code 0, as the screens expect.
+inline constexpr const char* kContextErrorType = "context";
+inline constexpr const char* kNoPlayableVideoErrorDomain = "NQV";
+
 class ApplicationContext : public std::enable_shared_from_this<ApplicationContext> {
 public:
     // Creates, in this order: the catalogue, the analytics facade (which starts observing

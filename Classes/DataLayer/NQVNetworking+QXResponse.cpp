@@ -54,7 +54,7 @@ platform::ErrorPtr errorFromQXErrorResponse(const QXErrorResponse& errorResponse
     nlohmann::json list = nlohmann::json::array();
     for (const auto& info : infos) list.push_back(errorInfoAsJSON(*info));
     auto error = std::make_shared<platform::Error>();
-    error->domain = "com.nqv.errorResponse";
+    error->domain = kNQVErrorResponseErrorDomain;
     error->code = 0;
     error->userInfo = nlohmann::json{{"errorInfo", std::move(list)}};
     // The records themselves, for code that wants more than their JSON form.

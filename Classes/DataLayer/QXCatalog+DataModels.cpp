@@ -32,16 +32,7 @@ namespace nqv {
 
 namespace {
 
-// The code of a reply of another kind than the model needs (or none at all).
-constexpr std::int64_t kQXDataModelErrorUnexpectedReply = 2;
-
 platform::ErrorPtr noSeasonError() { return platform::makeError(kQXDataModelErrorDomain, kQXDataModelErrorNoResult); }
-
-platform::ErrorPtr unexpectedReplyError(std::string_view expected) {
-    platform::logFormat(platform::LogLevel::Error, "Expected a {} reply", expected);
-    return platform::makeError(kQXDataModelErrorDomain, kQXDataModelErrorUnexpectedReply,
-                               {{platform::kLocalizedDescriptionKey, "Unexpected reply: expected " + std::string(expected)}});
-}
 
 // The reply as the record class a builder needs, or the error that rejects the load.
 template <typename Record>
@@ -102,6 +93,12 @@ Promise<std::shared_ptr<const Model>> featureInfoModel(QXCatalog& catalog, const
 }
 
 }  // namespace
+
+platform::ErrorPtr unexpectedReplyError(std::string_view expected) {
+    platform::logFormat(platform::LogLevel::Error, "Expected a {} reply", expected);
+    return platform::makeError(kQXDataModelErrorDomain, kQXDataModelErrorUnexpectedReply,
+                               {{platform::kLocalizedDescriptionKey, "Unexpected reply: expected " + std::string(expected)}});
+}
 
 Promise<std::shared_ptr<const SeriesDataModel>> QXCatalog::loadSeries(const ItemPtr& item) {
     using Result = std::shared_ptr<const SeriesDataModel>;
@@ -240,7 +237,7 @@ Promise<std::shared_ptr<const SeriesListDataModel>> QXCatalog::loadSeriesList(co
     using Result = std::shared_ptr<const SeriesListDataModel>;
     if (!std::dynamic_pointer_cast<const WEVNavigationMenuItem>(item)) {
         platform::logMessage(platform::LogLevel::Error, "TODO Implement");
-        return Promise<Result>::rejected(platform::makeError("TODO", 0));
+        return Promise<Result>::rejected(platform::makeError(kQXSeriesListNotAMenuItemErrorDomain, 0));
     }
     return loadCategoryBrowseFromURL(item->url()).then([item](const QXResponseObjectPtr& reply) -> Outcome<Result> {
         auto browse = recordAs<QXCategoryBrowseResponse>(reply);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include "Classes/AppConfiguration.hpp"
 #include "Classes/DataLayer/NQVNetworking+QXResponse.hpp"
@@ -12,6 +10,7 @@
 #include "Classes/Utils/PlatformUtilities.hpp"
 #include "Classes/Utils/QXUrlRegistry.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Foundation/Text.hpp"
 
 namespace nqv {
 
@@ -28,22 +27,13 @@ Promise<T> rejected(platform::ErrorPtr error) {
     return Promise<T>::rejected(std::move(error));
 }
 
-// The platform's default case mapping of the whole text (ICU's root locale).
-std::string upperCased(const std::string& text) {
-    std::string result;
-    icu::UnicodeString::fromUTF8(text).toUpper(icu::Locale::getRoot()).toUTF8String(result);
-    return result;
-}
-
 nlohmann::json deviceCodeParameters() { return {{"deviceCode", PlatformUtilities::deviceCode()}}; }
 
 }  // namespace
 
 platform::ErrorPtr QXCatalog::checkFetchableURL(const std::optional<platform::URL>& url) {
     if (!url || url->absoluteString().empty()) return missingArgumentError("a URL");
-    const auto& scheme = url->scheme();
-    std::string lowered = scheme.value_or("");
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string lowered = platform::ascii::lowercased(url->scheme());
     if (lowered == "http" || lowered == "https" || lowered == "mock") return nullptr;
     platform::logFormat(platform::LogLevel::Error, "Refused to fetch a URL of scheme \"{}\"", lowered);
     return platform::makeError(kQXCatalogErrorDomain, kQXCatalogErrorUnsupportedURL,
@@ -102,7 +92,7 @@ Promise<QXCatalog::Record> QXCatalog::loadOfferings(const std::vector<std::strin
         joined += offeringKeys[index];
     }
     auto parameters = deviceCodeParameters();
-    parameters["offeringIds"] = upperCased(joined);
+    parameters["offeringIds"] = platform::unicode::uppercased(joined);
     return QXResponseFromPOSTJSON(*networking(), QXUrlRegistry::urlStringForService("Offerings"), parameters,
                                   NQVResponseTypeJSON);
 }

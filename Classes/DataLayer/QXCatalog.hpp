@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Classes/DataLayer/NQVDataLayer.hpp"
@@ -45,9 +46,15 @@ class UserDataModel;
 inline constexpr const char* kQXCatalogErrorDomain = "com.nqv.datalayer";
 inline constexpr std::int64_t kQXCatalogErrorMissingArgument = 1;
 inline constexpr std::int64_t kQXCatalogErrorUnsupportedURL = 2;
-// The season reply that holds no season.
+// The season reply that holds no season (1), a reply of another kind than the load expects (2).
 inline constexpr const char* kQXDataModelErrorDomain = "com.nqv.datalayer.datamodel";
 inline constexpr std::int64_t kQXDataModelErrorNoResult = 1;
+inline constexpr std::int64_t kQXDataModelErrorUnexpectedReply = 2;
+// A series list asked for an item that is not a menu item: domain "TODO", code 0, as callers expect.
+inline constexpr const char* kQXSeriesListNotAMenuItemErrorDomain = "TODO";
+
+// Logs and makes the error of a reply that is not the `expected` kind (kQXDataModelErrorUnexpectedReply).
+platform::ErrorPtr unexpectedReplyError(std::string_view expected);
 
 class QXCatalog : public NQVDataLayer {
 public:
@@ -107,7 +114,7 @@ public:
     // Menu items only ("navigationMenuResponse"); logged in exactly when a viewer is given.
     Promise<std::shared_ptr<const NavigationMenuDataModel>> loadSubMenu(const ItemPtr& item,
                                                                         const std::shared_ptr<const UserDataModel>& user);
-    // Navigation-menu items only; another item rejects with domain "TODO", code 0.
+    // Navigation-menu items only; another item rejects with kQXSeriesListNotAMenuItemErrorDomain, code 0.
     Promise<std::shared_ptr<const SeriesListDataModel>> loadSeriesList(const ItemPtr& item);
 
     // The URL of an item or reply when it may be fetched (http, https, "mock:"), else the error.

@@ -50,6 +50,7 @@
 #include "Classes/QXResponses/Date.hpp"
 #include "Classes/QXResponses/NQVTimeCode.hpp"
 #include "Classes/QXResponses/Number.hpp"
+#include "Platform/Foundation/Traits.hpp"
 #include "Platform/Foundation/URL.hpp"
 #include "Platform/UIKit/Geometry.hpp"
 
@@ -136,22 +137,10 @@ std::shared_ptr<const Model> copyModel(const Model& model) {
 
 namespace model_detail {
 
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T, typename A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <typename T>
-struct IsStringMap : std::false_type {};
-template <typename T>
-struct IsStringMap<std::map<std::string, T>> : std::true_type {};
-template <typename T>
-struct IsSharedPointer : std::false_type {};
-template <typename T>
-struct IsSharedPointer<std::shared_ptr<T>> : std::true_type {};
+using platform::IsOptional;
+using platform::IsSharedPointer;
+using platform::IsStringMap;
+using platform::IsVector;
 
 // A pointee with its own equality, hash and archive outside the model tree (the item identifier).
 template <typename T>

@@ -19,29 +19,16 @@
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/TextFormat.hpp"
+#include "Platform/Net/XMLDictionary.hpp"
 
 namespace nqv {
 
 namespace {
 
-// Values from replies and the viewer go into an XML document: escape the five markup characters.
-std::string escapedForXML(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char character : text) {
-        switch (character) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            case '\'': escaped += "&apos;"; break;
-            default: escaped += character;
-        }
-    }
-    return escaped;
+// Values from replies and the viewer go into an XML document: the five markup characters are escaped.
+std::string escapedForXML(const std::optional<std::string>& text) {
+    return platform::net::XMLDictionary::XMLEncodedString(text.value_or(""));
 }
-
-std::string escapedForXML(const std::optional<std::string>& text) { return escapedForXML(text.value_or("")); }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "Classes/NQVMetrics.hpp"
 
-#include <unicode/unistr.h>
-
 #include "Categories/NSURL+Additions.hpp"
 #include "Classes/ApplicationContext.hpp"
 #include "Classes/DataModels/EpisodeDataModel.hpp"
@@ -20,6 +18,7 @@
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/TextFormat.hpp"
+#include "Platform/Foundation/Text.hpp"
 #include "Platform/Foundation/URL.hpp"
 #include "Platform/UIKit/Device.hpp"
 
@@ -55,12 +54,6 @@ constexpr const char* kRegistrationPointTexts[] = {
 
 // A keep-alive ping goes out only after strictly more than this many seconds without a report.
 constexpr double kKeepAlivePingIntervalSeconds = 1200;
-
-std::string lowercased(const std::string& text) {
-    std::string result;
-    icu::UnicodeString::fromUTF8(text).toLower().toUTF8String(result);
-    return result;
-}
 
 void setIfPresent(nlohmann::json& properties, const char* key, const std::optional<std::string>& value) {
     if (value) properties[key] = *value;
@@ -343,8 +336,8 @@ void NQVMetrics::searchResultSelected(const std::shared_ptr<const ItemIdentifier
                                       const std::optional<std::string>& titleSelected) {
     platform::requireParameter(fromSearchTerm.has_value(), "term");
     platform::requireParameter(item != nullptr, "item");
-    Properties properties = {{kSearchTermTypedKey, lowercased(*fromSearchTerm)}};
-    if (titleSelected) properties[kSearchTermClickedKey] = lowercased(*titleSelected);
+    Properties properties = {{kSearchTermTypedKey, platform::unicode::lowercased(*fromSearchTerm)}};
+    if (titleSelected) properties[kSearchTermClickedKey] = platform::unicode::lowercased(*titleSelected);
     trackEvent(kSearchResultSelectedEvent, {kSearchPage}, properties);
 }
 

@@ -28,6 +28,8 @@ NQVNetworking::VariableFiller defaultVariableFiller;
 NQVNetworking::VariableFiller variableFiller;
 
 constexpr const char* kMockScheme = "mock:";
+// A refused mock document name: type "mock" (domain "com.nqv.mock"), code 1.
+constexpr const char* kMockErrorType = "mock";
 constexpr std::uint64_t kOwnCacheMemoryCapacity = 4 * 1024 * 1024;
 constexpr std::uint64_t kOwnCacheDiskCapacity = 20 * 1024 * 1024;
 
@@ -170,7 +172,7 @@ NQVNetworking::ResponsePromise NQVNetworking::mockResponse(const std::string& ur
     if (!isAcceptableMockName(name)) {
         platform::logMessage(platform::LogLevel::Error, "Refused a mock document name");
         return ResponsePromise::rejected(
-            errorWithType("mock", 1, {{platform::kLocalizedDescriptionKey, "Refused a mock document name"}}));
+            errorWithType(kMockErrorType, 1, {{platform::kLocalizedDescriptionKey, "Refused a mock document name"}}));
     }
     auto record = std::make_shared<NQVNetworkingResponse>();
     record->setResponse(std::make_shared<platform::net::HTTPResponse>(urlString, 200, "1.1", platform::net::HTTPHeaders{}));
@@ -240,8 +242,12 @@ void NQVNetworking::startMonitoringOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         auto& monitor = platform::net::Reachability::shared();
-        monitor.setReachabilityStatusChangeBlock(
-            [](ReachabilityStatus status) { networkStatus.store(static_cast<int>(status), std::memory_order_release); });
+        // The status property lives on the main queue; the subscription is posted before the
+        // monitor starts, so it is in place before the first report. It lasts for the process.
+        platform::DispatchQueue::main()->async([&monitor] {
+            static platform::Subscription subscription = monitor.status().observe(
+                [](ReachabilityStatus status) { networkStatus.store(static_cast<int>(status), std::memory_order_release); });
+        });
         monitor.startMonitoring();
     });
 }

@@ -316,7 +316,7 @@ void NQVPromiseProvider::fulfillWith(std::any value) {
     settleFulfilled(std::move(value));
 }
 
-void NQVPromiseProvider::reject() { rejectWith(platform::makeError("com.nqv.promise.null-rejection", 0)); }
+void NQVPromiseProvider::reject() { rejectWith(platform::makeError(kNQVPromiseNullRejectionErrorDomain, 0)); }
 
 void NQVPromiseProvider::rejectWith(ErrorPtr error) { settleRejected(std::move(error)); }
 

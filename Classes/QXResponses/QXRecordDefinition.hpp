@@ -12,13 +12,11 @@
 #include <type_traits>
 
 #include "Classes/QXResponses/QXResponseObject.hpp"
+#include "Platform/Foundation/Traits.hpp"
 
 namespace nqv::detail {
 
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T>
-struct IsVector<std::vector<T>> : std::true_type {};
+using platform::IsVector;
 
 template <typename T>
 struct IsRecordRef : std::false_type {};

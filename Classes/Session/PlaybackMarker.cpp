@@ -5,11 +5,6 @@
 #include "Classes/DataModels/QXSession.hpp"
 
 namespace nqv {
-namespace {
-
-constexpr const char* kPlaymarkerErrorType = "playmarker";
-
-}  // namespace
 
 PlaybackMarker::PlaybackMarker(const PlaybackMarkerDataModel& model) : identifier_(model.cutId()) {
     double position = model.positionInSeconds().value_or(0);

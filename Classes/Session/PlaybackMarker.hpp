@@ -13,6 +13,9 @@ namespace nqv {
 
 class ApplicationContext;
 
+// Marker errors: type "playmarker" (domain "com.nqv.playmarker").
+inline constexpr const char* kPlaymarkerErrorType = "playmarker";
+
 class PlaybackMarker {
 public:
     // The marker of a cut id for the signed-in viewer; rejects with "com.nqv.playmarker" code 0

@@ -4,6 +4,7 @@
 #include "Classes/DataModels/QXSession.hpp"
 
 #include "Classes/DataLayer/NQVNetworking+QXResponse.hpp"
+#include "Classes/DataModels/PlaybackMarker.hpp"
 #include "Classes/DataModels/QXSession+Internal.hpp"
 #include "Classes/DataModels/VideoAsset.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
@@ -22,7 +23,7 @@ namespace {
 // The service's word for "running time unknown".
 constexpr double kUnknownRuntime = 99999998;
 
-ErrorPtr playmarkerError() { return errorWithType("playmarker", 0); }
+ErrorPtr playmarkerError() { return errorWithType(kPlaymarkerErrorType, 0); }
 
 }  // namespace
 

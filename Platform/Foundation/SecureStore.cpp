@@ -11,6 +11,7 @@
 #include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Foundation/FileLocations.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Foundation/URL.hpp"
 
 namespace platform {
 namespace {
@@ -22,22 +23,7 @@ std::mutex& storeMutex() {
 
 // File names carry the three names percent-encoded, so that no name can leave the directory or
 // collide with another ("." separates them and is itself always encoded).
-std::string encodeName(const std::string& name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char character : name) {
-        bool plain = (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
-                     (character >= '0' && character <= '9') || character == '-' || character == '_';
-        if (plain) {
-            encoded += static_cast<char>(character);
-        } else {
-            encoded += '%';
-            encoded += kHex[character >> 4];
-            encoded += kHex[character & 0xF];
-        }
-    }
-    return encoded;
-}
+std::string encodeName(const std::string& name) { return URL::percentEncoded(name, "-_"); }
 
 constexpr auto kItemPermissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 // Items are small secrets; anything larger is not one of ours.

@@ -1,6 +1,12 @@
 #include "Platform/Foundation/URL.hpp"
 
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
 #include <cctype>
+#include <memory>
+
+#include "Platform/Foundation/Text.hpp"
 
 namespace platform {
 namespace {
@@ -36,7 +42,53 @@ bool isValidScheme(std::string_view scheme) {
     return true;
 }
 
+struct URLHandleDeleter {
+    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+
+std::optional<std::string> part(CURLU* handle, CURLUPart which) {
+    char* text = nullptr;
+    if (curl_url_get(handle, which, &text, 0) != CURLUE_OK || !text) return std::nullopt;
+    std::string result(text);
+    curl_free(text);
+    return result;
+}
+
 }  // namespace
+
+std::optional<URL> URL::parse(const std::string& text) {
+    std::unique_ptr<CURLU, URLHandleDeleter> handle(curl_url());
+    if (!handle) return std::nullopt;
+    if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    URL url;
+    auto scheme = part(handle.get(), CURLUPART_SCHEME);
+    auto host = part(handle.get(), CURLUPART_HOST);
+    if (!scheme || !host || host->empty()) return std::nullopt;
+    url.scheme_ = ascii::lowercased(*scheme);
+    url.host_ = ascii::lowercased(*host);
+    if (url.host_.size() > 2 && url.host_.front() == '[' && url.host_.back() == ']') {
+        url.host_ = url.host_.substr(1, url.host_.size() - 2);
+    }
+    if (auto port = part(handle.get(), CURLUPART_PORT)) url.port_ = std::stoi(*port);
+    url.path_ = part(handle.get(), CURLUPART_PATH).value_or("/");
+    if (url.path_.empty()) url.path_ = "/";
+    url.query_ = part(handle.get(), CURLUPART_QUERY);
+    if (!url.query_ && text.find('?') != std::string::npos && text.find('#') > text.find('?')) url.query_ = "";
+    url.fragment_ = part(handle.get(), CURLUPART_FRAGMENT);
+    url.text_ = text;
+    return url;
+}
+
+bool URL::hasIPAddressHost() const { return isIPAddress(host_); }
+
+bool isIPAddress(const std::string& host) {
+    std::string bare = host;
+    if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']') bare = bare.substr(1, bare.size() - 2);
+    unsigned char buffer[16];
+    return inet_pton(AF_INET, bare.c_str(), buffer) == 1 || inet_pton(AF_INET6, bare.c_str(), buffer) == 1;
+}
 
 std::optional<URL> URL::fromString(std::string_view text) {
     std::size_t hashes = 0;
@@ -112,15 +164,15 @@ std::optional<URL> URL::fromString(std::string_view text) {
     return url;
 }
 
-std::string URL::encodeComponent(std::string_view text) {
+std::string URL::percentEncoded(std::string_view text, std::string_view keptPunctuation) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(text.size());
     for (unsigned char character : text) {
-        bool unreserved = (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
-                          (character >= '0' && character <= '9') || character == '-' || character == '.' ||
-                          character == '_' || character == '~';
-        if (unreserved) {
+        bool kept = (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
+                    (character >= '0' && character <= '9') ||
+                    (character < 0x80 && keptPunctuation.find(static_cast<char>(character)) != std::string_view::npos);
+        if (kept) {
             encoded += static_cast<char>(character);
         } else {
             encoded += '%';

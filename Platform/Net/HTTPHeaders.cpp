@@ -3,20 +3,6 @@
 #include <algorithm>
 
 namespace platform::net {
-namespace {
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
-std::string lowercased(std::string_view text) {
-    std::string result(text);
-    for (auto& c : result) c = lowerAscii(c);
-    return result;
-}
 
 HTTPHeaders::HTTPHeaders(std::initializer_list<Field> fields) {
     for (const auto& field : fields) set(field.first, field.second);

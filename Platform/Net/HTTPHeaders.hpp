@@ -9,10 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Foundation/Text.hpp"
+
 namespace platform::net {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-std::string lowercased(std::string_view text);
+// Header names, schemes and cookie attributes compare and fold by the ASCII rules.
+using ascii::equalsIgnoringCase;
+using ascii::lowercased;
 
 class HTTPHeaders {
 public:

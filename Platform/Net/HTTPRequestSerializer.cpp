@@ -3,36 +3,14 @@
 #include <algorithm>
 
 #include "Platform/Net/ClientDescription.hpp"
+#include "Platform/Foundation/Text.hpp"
+#include "Platform/Net/URL.hpp"
 
 namespace platform::net {
 namespace {
 
-std::string uppercased(std::string text) {
-    for (auto& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-           c == '.' || c == '~';
-}
-
 std::string percentEscaped(std::string_view text, bool keepBrackets) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string result;
-    result.reserve(text.size());
-    for (unsigned char c : text) {
-        if (isUnreserved(c) || (keepBrackets && (c == '[' || c == ']'))) {
-            result.push_back(static_cast<char>(c));
-        } else {
-            result.push_back('%');
-            result.push_back(kHex[c >> 4]);
-            result.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return result;
+    return URL::percentEncoded(text, keepBrackets ? "-._~[]" : "-._~");
 }
 
 void appendPairs(const std::string& key, const nlohmann::json& value, std::vector<std::string>& pairs) {
@@ -94,7 +72,7 @@ std::optional<URLRequest> HTTPRequestSerializer::requestWithMethod(const std::st
 }
 
 bool HTTPRequestSerializer::encodesParametersInURI(const std::string& method) const {
-    return std::find(methodsInURI_.begin(), methodsInURI_.end(), uppercased(method)) != methodsInURI_.end();
+    return std::find(methodsInURI_.begin(), methodsInURI_.end(), ascii::uppercased(method)) != methodsInURI_.end();
 }
 
 URLRequest HTTPRequestSerializer::requestWithDefaultHeaders(const URLRequest& request) const {

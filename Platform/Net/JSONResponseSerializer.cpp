@@ -8,6 +8,7 @@
 
 #include "Platform/Net/NestingDepth.hpp"
 #include "Platform/Net/URLError.hpp"
+#include "Platform/Foundation/Text.hpp"
 
 namespace platform::net {
 namespace {
@@ -46,9 +47,7 @@ bool isValidUTF8(const std::string& text) {
 }
 
 bool namesUTF8(const std::string& name) {
-    std::string lower;
-    for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return lower == "utf-8" || lower == "utf8";
+    return ascii::equalsIgnoringCase(name, "utf-8") || ascii::equalsIgnoringCase(name, "utf8");
 }
 
 struct ConverterCloser {

@@ -57,11 +57,6 @@ ReachabilityStatus Reachability::statusOfInterfaces() {
     return reachable ? ReachabilityStatus::ReachableViaWiFi : ReachabilityStatus::NotReachable;
 }
 
-void Reachability::setReachabilityStatusChangeBlock(StatusHandler handler) {
-    std::lock_guard lock(mutex_);
-    handler_ = std::move(handler);
-}
-
 void Reachability::startMonitoring() {
     {
         std::lock_guard lock(mutex_);
@@ -104,13 +99,11 @@ void Reachability::evaluate(bool alwaysReport) {
         lastPosted_ = status;
     }
     DispatchQueue::main()->async([this, status] {
-        StatusHandler handler;
         {
             std::lock_guard lock(mutex_);
             lastReported_ = status;
-            handler = handler_;
         }
-        if (handler) handler(status);
+        status_.set(status);
     });
 }
 

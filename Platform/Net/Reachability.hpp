@@ -5,16 +5,18 @@
 // the interfaces say, so that tests and users can simulate Wi-Fi, cellular or no connection:
 // set from code, or at start by NQVQX_REACHABILITY=wifi|cellular|none.
 //
-// Reports go to the status handler on the main queue: once shortly after monitoring starts
-// (the interfaces are read on a background queue) and then at every change. Changes of the
-// interfaces are watched on a thread of the monitor's own (a netlink socket). Any thread;
-// the shared monitor lives for the process.
+// Reports are written to the `status` property on the main queue: once shortly after monitoring
+// starts (the interfaces are read on a background queue) and then at every change; any number of
+// subscribers observe it there. Changes of the interfaces are watched on a thread of the
+// monitor's own (a netlink socket). Any thread, except `status`, which is main queue only; the
+// shared monitor lives for the process.
 
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
+
+#include "Platform/Reactive/Property.hpp"
 
 namespace platform::net {
 
@@ -27,15 +29,15 @@ enum class ReachabilityStatus : int {
 
 class Reachability {
 public:
-    using StatusHandler = std::function<void(ReachabilityStatus)>;
-
     static Reachability& shared();
 
-    void setReachabilityStatusChangeBlock(StatusHandler handler);
     // Idempotent. The first report follows shortly, on the main queue.
     void startMonitoring();
 
-    // The status last reported to the handler (NotReachable before the first report).
+    // Main queue only. The reported status (NotReachable before the first report); a subscriber
+    // gets the current value, then every report.
+    const Property<ReachabilityStatus>& status() const { return status_; }
+    // The status last reported, from any thread.
     ReachabilityStatus networkReachabilityStatus() const;
 
     std::optional<ReachabilityStatus> forcedStatus() const;
@@ -59,7 +61,7 @@ private:
     void watchInterfaces();
 
     mutable std::mutex mutex_;
-    StatusHandler handler_;
+    Property<ReachabilityStatus> status_{ReachabilityStatus::NotReachable};
     std::optional<ReachabilityStatus> forced_;
     std::optional<ReachabilityStatus> lastPosted_;
     ReachabilityStatus lastReported_ = ReachabilityStatus::NotReachable;

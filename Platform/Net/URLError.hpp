@@ -12,9 +12,9 @@
 
 namespace platform::net {
 
-inline constexpr const char* kURLErrorDomain = "platform.net.URLError";
-inline constexpr const char* kResponseSerializationErrorDomain = "platform.net.ResponseSerialization";
-inline constexpr const char* kJSONSerializationErrorDomain = "platform.net.JSONSerialization";
+inline constexpr const char* kURLErrorDomain = "com.nqv.platform.net.url";
+inline constexpr const char* kResponseSerializationErrorDomain = "com.nqv.platform.net.responseSerialization";
+inline constexpr const char* kJSONSerializationErrorDomain = "com.nqv.platform.net.jsonSerialization";
 
 enum URLErrorCode : std::int64_t {
     kURLErrorUnknown = -1,

@@ -1,7 +1,6 @@
 #include "Platform/UIKit/Font.hpp"
 
-#include <stdexcept>
-
+#include "Platform/Foundation/Precondition.hpp"
 #include "Platform/UIKit/FontRegistry.hpp"
 
 namespace platform::ui {
@@ -14,7 +13,7 @@ std::optional<Font> Font::named(const std::string& name, double size) {
 
 Font Font::systemFont(double size) {
     auto font = named(kSystemFontName, size > 0 ? size : kDefaultLabelFontSize);
-    if (!font) throw std::runtime_error("the system font is not installed (fonts-dejavu-core)");
+    if (!font) preconditionFailure("the system font is not installed (fonts-dejavu-core)");
     return *font;
 }
 

@@ -23,7 +23,7 @@
 
 namespace platform::ui {
 
-inline const std::string kImageLoaderErrorDomain = "ImageLoaderErrorDomain";
+inline constexpr const char* kImageLoaderErrorDomain = "com.nqv.platform.imageLoader";
 inline constexpr long kImageLoaderErrorNoFetcher = 1;
 inline constexpr long kImageLoaderErrorUnreadable = 2;
 

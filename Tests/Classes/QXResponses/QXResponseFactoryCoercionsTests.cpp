@@ -48,7 +48,7 @@ TEST(QXResponseFactoryCoercionsTests, NumberConversionTakesNumbersOnly) {
 TEST(QXResponseFactoryCoercionsTests, URLConversion) {
     EXPECT_EQ(QXResponseFactory::URLForObject("https://a.example/x")->absoluteString(), "https://a.example/x");
     EXPECT_EQ(QXResponseFactory::URLForObject(Json::array({"https://a.example/x"}))->absoluteString(), "https://a.example/x");
-    EXPECT_FALSE(QXResponseFactory::URLForObject("relative/path")->scheme());
+    EXPECT_EQ(QXResponseFactory::URLForObject("relative/path")->scheme(), "");
     for (const Json& value : {Json("https://a.example/a b"), Json(42), Json(nullptr), Json::object()}) {
         EXPECT_FALSE(QXResponseFactory::URLForObject(value)) << value.dump();
     }

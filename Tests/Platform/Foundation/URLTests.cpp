@@ -23,14 +23,39 @@ TEST(URL, ParsesItsParts) {
     ASSERT_TRUE(mock);
     EXPECT_EQ(mock->scheme(), "mock");
     EXPECT_EQ(mock->path(), "RootNav-LA-iPad.json");
-    EXPECT_FALSE(mock->host());
+    EXPECT_EQ(mock->host(), "");
 
     auto relative = URL::fromString("category?columns=2");
     ASSERT_TRUE(relative);
-    EXPECT_FALSE(relative->scheme());
+    EXPECT_EQ(relative->scheme(), "");
     EXPECT_THAT(relative->pathComponents(), ::testing::ElementsAre("category"));
     EXPECT_EQ(relative->query(), "columns=2");
     EXPECT_EQ(URL::fromString("http://[::1]:18080/x")->host(), "[::1]");
+}
+
+// The transport's reading: canonical scheme and host, a path always, only absolute URLs with a host.
+TEST(URL, ParsesAbsoluteURLsForTheTransport) {
+    auto url = URL::parse("HTTPS://Host.Example:8443?q=1#top");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->scheme(), "https");
+    EXPECT_EQ(url->host(), "host.example");
+    EXPECT_EQ(url->port(), 8443);
+    EXPECT_EQ(url->path(), "/");
+    EXPECT_EQ(url->query(), "q=1");
+    EXPECT_TRUE(url->isSecure());
+    EXPECT_EQ(url->absoluteString(), "HTTPS://Host.Example:8443?q=1#top");
+
+    auto literal = URL::parse("http://[::1]:18080/x?");
+    ASSERT_TRUE(literal);
+    EXPECT_EQ(literal->host(), "::1");
+    EXPECT_EQ(literal->query(), "");
+    EXPECT_TRUE(literal->hasIPAddressHost());
+    EXPECT_FALSE(literal->isSecure());
+    EXPECT_FALSE(URL::parse("http://a.example/")->hasIPAddressHost());
+
+    for (const char* text : {"mock:RootNav-LA-iPad.json", "category?columns=2", "", "http://"}) {
+        EXPECT_FALSE(URL::parse(text)) << text;
+    }
 }
 
 TEST(URL, RefusesWhatIsNoURL) {

@@ -39,10 +39,16 @@ TEST(ReachabilityTests, AForcedStateIsReportedOnTheMainQueueAtEveryChange) {
     auto& monitor = Reachability::shared();
     std::vector<ReachabilityStatus> reports;
     std::vector<bool> onMainThread;
-    monitor.setReachabilityStatusChangeBlock([&](ReachabilityStatus status) {
+    auto subscription = monitor.status().observe([&](ReachabilityStatus status) {
         reports.push_back(status);
         onMainThread.push_back(platform::isMainThread());
     });
+    // Any number of subscribers: a second one hears the same reports.
+    std::vector<ReachabilityStatus> secondReports;
+    auto secondSubscription =
+        monitor.status().observe([&](ReachabilityStatus status) { secondReports.push_back(status); });
+    reports.clear();
+    secondReports.clear();
     monitor.setForcedStatus(ReachabilityStatus::ReachableViaWWAN);
     monitor.startMonitoring();
     RunLoop::main().runUntil([&] { return !reports.empty(); });
@@ -56,9 +62,13 @@ TEST(ReachabilityTests, AForcedStateIsReportedOnTheMainQueueAtEveryChange) {
     monitor.setForcedStatus(ReachabilityStatus::Unknown);
     RunLoop::main().runUntil([&] { return reports.size() >= 2; });
     EXPECT_EQ(reports, (std::vector<ReachabilityStatus>{ReachabilityStatus::NotReachable, ReachabilityStatus::Unknown}));
+    EXPECT_EQ(secondReports, (std::vector<ReachabilityStatus>{ReachabilityStatus::ReachableViaWWAN,
+                                                              ReachabilityStatus::NotReachable,
+                                                              ReachabilityStatus::Unknown}));
     for (bool main : onMainThread) EXPECT_TRUE(main);
 
-    monitor.setReachabilityStatusChangeBlock(nullptr);
+    subscription.dispose();
+    secondSubscription.dispose();
     monitor.setForcedStatus(std::nullopt);
     RunLoop::main().runUntilIdle();
 }
