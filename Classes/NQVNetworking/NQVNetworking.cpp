@@ -4,6 +4,9 @@
 #include <cctype>
 #include <mutex>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "Categories/NSError+NQV.hpp"
 #include "Classes/NQVNetworking/NQVXMLRequestSerializer.hpp"
 #include "Classes/NQVNetworking/NQVXMLResponseSerializer.hpp"
@@ -212,9 +215,20 @@ bool NQVNetworking::isAcceptableMockName(const std::string& name) {
            name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-std::optional<std::string> NQVNetworking::dataWithResource(const std::string& name) { return readMockDocument(name); }
+std::optional<std::string> NQVNetworking::dataWithResource(const std::string& name, platform::DataReadingOptions options) {
+    auto data = readMockDocument(name);
+    if (data && platform::hasOption(options, platform::DataReadingOptions::Uncached)) {
+        // Advice only: the bytes are read already, so a failure here changes nothing.
+        auto path = platform::Bundle::main().resourceDirectory() / "Mock" / name;
+        if (int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); file >= 0) {
+            ::posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(file);
+        }
+    }
+    return data;
+}
 
-nlohmann::json NQVNetworking::JSONObjectWithResource(const std::string& name) {
+nlohmann::json NQVNetworking::JSONObjectWithResource(const std::string& name, platform::JSONReadingOptions options) {
     auto text = readMockDocument(name);
     if (!text) return nullptr;
     VariableFiller filler;
@@ -224,7 +238,9 @@ nlohmann::json NQVNetworking::JSONObjectWithResource(const std::string& name) {
     }
     auto filled = filler ? filler(*text) : *text;
     auto document = nlohmann::json::parse(filled, nullptr, false);
-    if (document.is_discarded() || !(document.is_object() || document.is_array())) return nullptr;
+    if (document.is_discarded()) return nullptr;
+    bool fragmentsAllowed = platform::hasOption(options, platform::JSONReadingOptions::FragmentsAllowed);
+    if (!fragmentsAllowed && !(document.is_object() || document.is_array())) return nullptr;
     return document;
 }
 

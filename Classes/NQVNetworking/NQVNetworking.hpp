@@ -26,6 +26,7 @@
 #include "Classes/NQVNetworking/NQVNetworkingResponse.hpp"
 #include "Classes/NQVNetworking/NQVNetworkingTypes.hpp"
 #include "Classes/NQVPromise/Promise.hpp"
+#include "Platform/Foundation/ReadingOptions.hpp"
 #include "Platform/Net/CookieJar.hpp"
 #include "Platform/Net/HTTPRequestSerializer.hpp"
 #include "Platform/Net/HTTPResponseSerializer.hpp"
@@ -84,10 +85,12 @@ public:
     static std::shared_ptr<platform::net::HTTPResponseSerializer> serializerForResponseType(int responseType);
 
     // A mock document's JSON value after its variables were filled; null when it is missing,
-    // refused or not JSON.
-    static nlohmann::json JSONObjectWithResource(const std::string& name);
+    // refused or not JSON (or, without FragmentsAllowed, not an object or a list).
+    static nlohmann::json JSONObjectWithResource(const std::string& name,
+                                                 platform::JSONReadingOptions options = platform::JSONReadingOptions::None);
     // A mock document's bytes; absent when it is missing or refused.
-    static std::optional<std::string> dataWithResource(const std::string& name);
+    static std::optional<std::string> dataWithResource(const std::string& name,
+                                                       platform::DataReadingOptions options = platform::DataReadingOptions::None);
     // Mock documents are read from the resources' Mock folder only: a name that is empty or
     // holds "/", "\\" or ".." is refused.
     static bool isAcceptableMockName(const std::string& name);

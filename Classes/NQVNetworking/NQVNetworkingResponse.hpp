@@ -10,12 +10,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Net/HTTPRequestOperation.hpp"
 #include "Platform/Net/HTTPResponse.hpp"
 
 namespace nqv {
 
+class NQVNetworkingResponse;
+using NQVNetworkingResponsePtr = std::shared_ptr<NQVNetworkingResponse>;
+
 class NQVNetworkingResponse {
 public:
+    // A new record of a finished request: its response and its decoded reply, as they are.
+    static NQVNetworkingResponsePtr responseWithOperation(const platform::net::HTTPRequestOperation& operation) {
+        auto record = std::make_shared<NQVNetworkingResponse>();
+        record->setResponse(operation.response);
+        record->setBody(operation.responseObject);
+        return record;
+    }
+
     const platform::net::HTTPResponsePtr& response() const { return response_; }
     void setResponse(platform::net::HTTPResponsePtr response) { response_ = std::move(response); }
 
@@ -32,7 +44,5 @@ private:
     platform::net::HTTPResponsePtr response_;
     std::any body_;
 };
-
-using NQVNetworkingResponsePtr = std::shared_ptr<NQVNetworkingResponse>;
 
 }  // namespace nqv
