@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <functional>
+#include <optional>
 #include <ostream>
 
 #include "Classes/AppConfiguration.hpp"
@@ -151,52 +153,104 @@ int runApplication(std::ostream& out, std::ostream& err) {
     auto main = platform::DispatchQueue::main();
     std::vector<NQVPromiseCancelablePtr> handles;
 
-    // The root menu for the viewer as start-up left them, then the landing page of its default entry.
-    auto loadMenu = [&](const QXSessionPtr& session) {
-        auto user = session ? session->currentUser() : nullptr;
-        handles.push_back(context->catalog()->loadSubMenu(root, user).done(
-            [&, signedIn = user != nullptr](const NavigationMenuDataModelPtr& menu) {
-                out << (signedIn ? "Root menu (signed in)\n" : "Root menu (signed out)\n");
-                if (menu && menu->menuItems()) printMenuItems(out, *menu->menuItems(), "");
-                auto entry = menu ? menu->defaultItem() : nullptr;
-                if (!entry) {
-                    failure = "the root menu has no default entry";
-                    finished = true;
-                    return;
-                }
-                if (entry->dataType() != std::optional<std::string>("landingResponse")) {
-                    out << "Default entry " << text(entry->title()) << " is not a landing page\n";
-                    finished = true;
-                    return;
-                }
-                handles.push_back(context->loadLandingDataModel(entry).done(
-                    [&, entry](const std::shared_ptr<const LandingDataModel>& landing) {
-                        out << "\n";
-                        if (landing) printLanding(out, *entry, *landing);
-                        finished = true;
-                    },
-                    fail, main));
+    // The provider list and automatic sign-in on one side, the root menu and its landing page on
+    // the other, side by side as the screens load them while the sign-in goes on. The menu is
+    // printed for the viewer as the sign-in leaves them.
+    std::optional<std::string> signInReport;
+    UserDataModelPtr user;
+    NavigationMenuDataModelPtr menu;
+    NavigationMenuDataModelPtr signedInMenu;
+    bool signedInMenuLoaded = false;
+    std::shared_ptr<WEVNavigationMenuItem> landingEntry;
+    std::shared_ptr<const LandingDataModel> landing;
+    bool landingLoaded = false;
+
+    auto printAll = [&](const NavigationMenuDataModelPtr& shownMenu) {
+        out << *signInReport;
+        out << (user ? "Root menu (signed in)\n" : "Root menu (signed out)\n");
+        if (shownMenu && shownMenu->menuItems()) printMenuItems(out, *shownMenu->menuItems(), "");
+        auto entry = shownMenu ? shownMenu->defaultItem() : nullptr;
+        if (!entry) {
+            failure = "the root menu has no default entry";
+        } else if (entry->dataType() != std::optional<std::string>("landingResponse")) {
+            out << "Default entry " << text(entry->title()) << " is not a landing page\n";
+        } else {
+            out << "\n";
+            if (landing) printLanding(out, *entry, *landing);
+        }
+        finished = true;
+    };
+    std::function<void()> finishIfReady;
+    auto loadLanding = [&](const std::shared_ptr<WEVNavigationMenuItem>& entry) {
+        landingEntry = entry;
+        if (!entry || entry->dataType() != std::optional<std::string>("landingResponse")) {
+            landingLoaded = true;
+            finishIfReady();
+            return;
+        }
+        handles.push_back(context->loadLandingDataModel(entry).done(
+            [&](const std::shared_ptr<const LandingDataModel>& loaded) {
+                landing = loaded;
+                landingLoaded = true;
+                finishIfReady();
             },
             fail, main));
     };
+    finishIfReady = [&] {
+        if (!signInReport || !landingLoaded || finished) return;
+        if (!user) {
+            printAll(menu);
+            return;
+        }
+        if (signedInMenuLoaded) {
+            printAll(signedInMenu);
+            return;
+        }
+        // The signed-in menu is filtered from the same document; its default entry is normally
+        // the one whose landing page is loaded already.
+        handles.push_back(context->catalog()->loadSubMenu(root, user).done(
+            [&](const NavigationMenuDataModelPtr& loaded) {
+                signedInMenu = loaded;
+                signedInMenuLoaded = true;
+                auto entry = loaded ? loaded->defaultItem() : nullptr;
+                const bool sameEntry = entry && landingEntry && entry->url() && landingEntry->url() &&
+                                       entry->url()->absoluteString() == landingEntry->url()->absoluteString();
+                if (entry && !sameEntry) {
+                    landingLoaded = false;
+                    landing = nullptr;
+                    loadLanding(entry);
+                    return;
+                }
+                printAll(signedInMenu);
+            },
+            fail, main));
+    };
+
+    handles.push_back(context->catalog()->loadSubMenu(root, nullptr).done(
+        [&](const NavigationMenuDataModelPtr& loaded) {
+            menu = loaded;
+            loadLanding(loaded ? loaded->defaultItem() : nullptr);
+        },
+        fail, main));
 
     // A stored device-registration token signs the viewer in by itself; a refused sign-in leaves
     // them signed out, which is no reason not to browse.
     handles.push_back(context->attemptAutoLogin().done(
         [&](const QXSessionPtr& session) {
-            if (session && session->currentUser()) {
-                out << "Signed in as " << text(session->currentUser()->username()) << "\n";
-            }
-            loadMenu(session);
+            user = session ? session->currentUser() : nullptr;
+            signInReport = user ? "Signed in as " + text(user->username()) + "\n" : std::string();
+            finishIfReady();
         },
         [&](const platform::ErrorPtr& error) {
-            out << "Automatic sign-in failed"
-                << (error ? ": " + error->domain + " " + std::to_string(error->code) : std::string()) << "\n";
-            loadMenu(nullptr);
+            signInReport = "Automatic sign-in failed" +
+                           (error ? ": " + error->domain + " " + std::to_string(error->code) : std::string()) + "\n";
+            finishIfReady();
         },
         main));
 
     platform::RunLoop::main().runUntil([&] { return finished; }, kLoadTimeoutSeconds);
+    // What was printed is shown before the context and the stand-in are taken down.
+    out.flush();
     // The callbacks refer to this frame: withdraw whatever has not run.
     for (const auto& handle : handles) {
         if (handle) handle->cancel();

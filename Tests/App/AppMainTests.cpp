@@ -126,7 +126,9 @@ TEST(AppMainTests, WhateverListensOnTheUsualPortIsNotUsedUnlessNamed) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_GT(run.startedPort, 0);
     EXPECT_NE(run.startedPort, kDefaultStandInPort);
-    if (otherListens) EXPECT_EQ(other.requestCount(), 0u) << "nothing was sent to the other server";
+    if (otherListens) {
+        EXPECT_EQ(other.requestCount(), 0u) << "nothing was sent to the other server";
+    }
 }
 
 TEST(AppMainTests, ANamedStandInIsUsedAndNoneIsStarted) {

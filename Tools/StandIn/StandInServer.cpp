@@ -275,6 +275,7 @@ std::size_t StandInServer::requestCount() const {
 void StandInServer::clearRequests() {
     std::lock_guard lock(mutex_);
     requests_.clear();
+    abandoned_ = 0;
 }
 
 std::string StandInServer::contentTypeForExtension(const std::string& extension) {

@@ -119,6 +119,7 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     std::size_t requestCount() const;
+    // Forgets the recorded requests and the count of abandoned ones.
     void clearRequests();
 
     // The session services (sign-in, device, profile, play sessions, watchlist, resume points),

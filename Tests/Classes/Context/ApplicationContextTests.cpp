@@ -12,13 +12,14 @@
 #include "Classes/DataModels/ProductBrowseDataModel.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Classes/Video/NQVFPSVideoDataModel.hpp"
-#include "Tests/Classes/DataLayer/CatalogStandIn.hpp"
+#include "Tests/Support/Settle.hpp"
+#include "Tests/Support/StandInFixture.hpp"
 
 namespace nqv {
 namespace {
 
-using testing::CatalogStandIn;
-using testing::waitFor;
+using testing::StandInFixture;
+using testing::settle;
 
 constexpr const char* kDeviceSessionPath = "/qx/NQV/device/session/MOBILE";
 
@@ -32,7 +33,7 @@ protected:
         return item;
     }
 
-    CatalogStandIn standIn;
+    StandInFixture standIn;
     std::shared_ptr<ApplicationContext> context;
 };
 
@@ -56,8 +57,8 @@ TEST_F(ApplicationContextTests, SignedInIsObservable) {
 }
 
 TEST_F(ApplicationContextTests, DeviceSessionIsRequestedOnceWithItsBody) {
-    auto first = waitFor(context->deviceSession());
-    auto second = waitFor(context->deviceSession());
+    auto first = settle(context->deviceSession());
+    auto second = settle(context->deviceSession());
     ASSERT_NE(first.value, nullptr);
     EXPECT_EQ(first.value, second.value);
     EXPECT_EQ(first.value->sessionId, std::optional<std::string>("DS-1"));
@@ -76,11 +77,11 @@ TEST_F(ApplicationContextTests, CancellingOneWaitLeavesTheOthers) {
     auto withdrawn = context->deviceSession();
     auto handle = withdrawn.done([](const QXDeviceSessionPtr&) {}, platform::DispatchQueue::main());
     auto kept = context->deviceSession();
-    ASSERT_TRUE(CatalogStandIn::runUntil([&] { return standIn.server().stalledRequestCount() == 1; }));
+    ASSERT_TRUE(testing::runUntil([&] { return standIn.server().stalledRequestCount() == 1; }));
     handle->cancel();
     platform::RunLoop::main().runUntilIdle();
     standIn.server().releaseStalledRequests();
-    auto result = waitFor(kept);
+    auto result = settle(kept);
     EXPECT_NE(result.value, nullptr);
     EXPECT_EQ(standIn.server().abandonedRequestCount(), 0u);
     EXPECT_EQ(standIn.server().requestCount(), 1u);
@@ -88,43 +89,43 @@ TEST_F(ApplicationContextTests, CancellingOneWaitLeavesTheOthers) {
 
 TEST_F(ApplicationContextTests, AFailedDeviceSessionIsAskedForAgain) {
     standIn.server().failRoute("POST", kDeviceSessionPath);
-    auto failed = waitFor(context->deviceSession());
+    auto failed = settle(context->deviceSession());
     ASSERT_NE(failed.error, nullptr);
     standIn.server().clearRoutes();
     // The failure is forgotten as it settles; a later caller starts a new request.
-    ASSERT_TRUE(CatalogStandIn::runUntil([&] {
+    ASSERT_TRUE(testing::runUntil([&] {
         platform::RunLoop::main().runUntilIdle();
         return true;
     }));
-    auto retried = waitFor(context->deviceSession());
+    auto retried = settle(context->deviceSession());
     EXPECT_NE(retried.value, nullptr);
     EXPECT_EQ(standIn.requestsFor(kDeviceSessionPath), 2u);
 }
 
 TEST_F(ApplicationContextTests, PageLoadsBuildModelsAndShareTheDeviceSession) {
     auto landing = page("landingResponse", "/qx/NQV/catalog/landing/W");
-    auto first = waitFor(context->loadLandingDataModel(landing));
+    auto first = settle(context->loadLandingDataModel(landing));
     ASSERT_NE(first.value, nullptr) << (first.error ? first.error->localizedDescription() : "");
     EXPECT_TRUE(first.value->sections() && !first.value->sections()->empty());
     EXPECT_TRUE(first.onMainThread);
-    waitFor(context->loadLandingDataModel(landing));
+    settle(context->loadLandingDataModel(landing));
     EXPECT_EQ(standIn.requestsFor("/qx/NQV/catalog/landing/W"), 2u);
     EXPECT_EQ(standIn.requestsFor(kDeviceSessionPath), 1u);
 
-    auto browse = waitFor(context->loadProductBrowseDataModel(
+    auto browse = settle(context->loadProductBrowseDataModel(
         page("productBrowseResponse", "/qx/NQV/catalog/productbrowse/category/MOVIES")));
     EXPECT_NE(browse.value, nullptr);
 }
 
 TEST_F(ApplicationContextTests, FeatureLoadGivesTheMovieModel) {
     auto item = ItemIdentifier::itemIdentifierWithDataType("movie", "M500");
-    auto feature = waitFor(context->loadFeature(item));
+    auto feature = settle(context->loadFeature(item));
     ASSERT_NE(feature.value, nullptr) << (feature.error ? feature.error->localizedDescription() : "");
     EXPECT_NE(std::dynamic_pointer_cast<const MovieDataModel>(feature.value), nullptr);
 }
 
 TEST_F(ApplicationContextTests, PlaybackWithoutAVideoRejectsAtOnce) {
-    auto result = waitFor(context->loadFPSVideo(nullptr, true));
+    auto result = settle(context->loadFPSVideo(nullptr, true));
     ASSERT_NE(result.error, nullptr);
     EXPECT_EQ(result.error->domain, "NQV");
     EXPECT_EQ(result.error->code, 0);

@@ -6,12 +6,13 @@
 #include "Classes/ApplicationContext.hpp"
 #include "Classes/Chromecast/ChromecastManager.hpp"
 #include "Classes/Video/ApplicationVideoMetricsContext.hpp"
-#include "Tests/Classes/DataLayer/CatalogStandIn.hpp"
+#include "Tests/Support/Settle.hpp"
+#include "Tests/Support/StandInFixture.hpp"
 
 namespace nqv {
 namespace {
 
-using testing::waitFor;
+using testing::settle;
 
 TEST(ApplicationVideoMetricsContextTests, ReadsTheContextAsItStands) {
     auto context = ApplicationContext::make();
@@ -19,8 +20,8 @@ TEST(ApplicationVideoMetricsContextTests, ReadsTheContextAsItStands) {
 
     EXPECT_EQ(view.metrics(), context->metrics());
     EXPECT_TRUE(static_cast<bool>(view.businessIntelligenceLogger()));
-    auto user = waitFor(view.loadCurrentUser());
-    ASSERT_TRUE(user.settled);
+    auto user = settle(view.loadCurrentUser());
+    ASSERT_TRUE(user.isSettled);
     EXPECT_EQ(user.value, nullptr);  // signed out
 
     EXPECT_FALSE(view.isCastPlaying());  // no cast manager
@@ -38,8 +39,8 @@ TEST(ApplicationVideoMetricsContextTests, AnswersWithNothingOnceTheContextIsGone
     EXPECT_EQ(view.metrics(), nullptr);
     EXPECT_FALSE(static_cast<bool>(view.businessIntelligenceLogger()));
     EXPECT_FALSE(view.isCastPlaying());
-    auto user = waitFor(view.loadCurrentUser());
-    ASSERT_TRUE(user.settled);
+    auto user = settle(view.loadCurrentUser());
+    ASSERT_TRUE(user.isSettled);
     EXPECT_EQ(user.value, nullptr);
 }
 

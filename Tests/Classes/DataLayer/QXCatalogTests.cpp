@@ -21,13 +21,14 @@
 #include "Classes/QXResponses/QXCategoryResponses.hpp"
 #include "Classes/QXResponses/QXErrorResponses.hpp"
 #include "Classes/QXResponses/QXNavigationMenuResponses.hpp"
-#include "Tests/Classes/DataLayer/CatalogStandIn.hpp"
+#include "Tests/Support/Settle.hpp"
+#include "Tests/Support/StandInFixture.hpp"
 
 namespace nqv {
 namespace {
 
-using testing::CatalogStandIn;
-using testing::waitFor;
+using testing::StandInFixture;
+using testing::settle;
 
 constexpr const char* kCatalog = "/qx/NQV/catalog";
 
@@ -55,16 +56,16 @@ protected:
     std::string path(const std::string& rest) { return std::string(kCatalog) + rest; }
     // Waits until the catalogue's cache holds a model under the key (stores are asynchronous).
     bool waitForCached(const std::string& key) {
-        return CatalogStandIn::runUntil([&] { return catalog->cache()->objectForKeySynchronously(key).has_value(); });
+        return testing::runUntil([&] { return catalog->cache()->objectForKeySynchronously(key).has_value(); });
     }
 
-    CatalogStandIn standIn;
+    StandInFixture standIn;
     std::shared_ptr<QXCatalog> catalog;
 };
 
 struct CallCase {
     const char* name;
-    std::function<Promise<QXResponseObjectPtr>(QXCatalog&, CatalogStandIn&)> call;
+    std::function<Promise<QXResponseObjectPtr>(QXCatalog&, StandInFixture&)> call;
     const char* method;
     const char* path;
     const char* query;  // the raw query expected, or the JSON body's parameters for POST
@@ -72,30 +73,30 @@ struct CallCase {
 
 TEST_F(QXCatalogTests, EveryCallSendsItsMethodPathAndParameters) {
     const std::vector<CallCase> cases = {
-        {"bundle", [](QXCatalog& c, CatalogStandIn&) { return c.loadBundle("B20"); }, "GET", "/qx/NQV/catalog/bundle/B20",
+        {"bundle", [](QXCatalog& c, StandInFixture&) { return c.loadBundle("B20"); }, "GET", "/qx/NQV/catalog/bundle/B20",
          "deviceCode=IPHONE"},
-        {"category", [](QXCatalog& c, CatalogStandIn&) { return c.loadCategory("S10"); }, "GET",
+        {"category", [](QXCatalog& c, StandInFixture&) { return c.loadCategory("S10"); }, "GET",
          "/qx/NQV/catalog/productbrowse/category/S10", "deviceCode=IPHONE"},
-        {"feature", [](QXCatalog& c, CatalogStandIn&) { return c.loadFeature("E201"); }, "GET",
+        {"feature", [](QXCatalog& c, StandInFixture&) { return c.loadFeature("E201"); }, "GET",
          "/qx/NQV/catalog/productinfo/feature/E201", "deviceCode=IPHONE"},
-        {"package", [](QXCatalog& c, CatalogStandIn&) { return c.loadPackage("K1"); }, "GET",
+        {"package", [](QXCatalog& c, StandInFixture&) { return c.loadPackage("K1"); }, "GET",
          "/qx/NQV/catalog/package/K1", "deviceCode=IPHONE"},
-        {"search", [](QXCatalog& c, CatalogStandIn&) { return c.loadSearchQueryForTerm("Harbour Lights"); }, "GET",
+        {"search", [](QXCatalog& c, StandInFixture&) { return c.loadSearchQueryForTerm("Harbour Lights"); }, "GET",
          "/qx/NQV/catalog/search", "term=Harbour%20Lights"},
-        {"free video", [](QXCatalog& c, CatalogStandIn&) { return c.loadAdaptiveVideo("VK-P300"); }, "GET",
+        {"free video", [](QXCatalog& c, StandInFixture&) { return c.loadAdaptiveVideo("VK-P300"); }, "GET",
          "/qx/NQV/video/free/IPHONE/WIFI/VK-P300", ""},
-        {"landing URL", [](QXCatalog& c, CatalogStandIn& s) {
+        {"landing URL", [](QXCatalog& c, StandInFixture& s) {
              return c.loadLandingResponseFromURL(platform::URL::fromString(s.urlFor("/qx/NQV/catalog/landing/W")));
          }, "GET", "/qx/NQV/catalog/landing/W", ""},
-        {"packages URL", [](QXCatalog& c, CatalogStandIn& s) {
+        {"packages URL", [](QXCatalog& c, StandInFixture& s) {
              return c.loadPackagesFromURL(platform::URL::fromString(s.urlFor("/qx/NQV/catalog/packages")));
          }, "GET", "/qx/NQV/catalog/packages", ""},
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         standIn.server().clearRequests();
-        auto result = waitFor(entry.call(*catalog, standIn));
-        ASSERT_TRUE(result.settled);
+        auto result = settle(entry.call(*catalog, standIn));
+        ASSERT_TRUE(result.isSettled);
         EXPECT_EQ(result.error, nullptr);
         EXPECT_NE(result.value, nullptr);
         EXPECT_TRUE(result.onMainThread);
@@ -116,8 +117,8 @@ TEST_F(QXCatalogTests, OfferingsPostsUpperCasedJoinedKeys) {
         {{"ab", "cd"}, "AB:CD"}, {{"oe201"}, "OE201"}, {{}, ""}};
     for (const auto& [keys, expected] : cases) {
         standIn.server().clearRequests();
-        auto result = waitFor(catalog->loadOfferings(keys));
-        ASSERT_TRUE(result.settled);
+        auto result = settle(catalog->loadOfferings(keys));
+        ASSERT_TRUE(result.isSettled);
         EXPECT_EQ(result.error, nullptr);
         auto requests = standIn.server().requests();
         ASSERT_EQ(requests.size(), 1u);
@@ -138,8 +139,8 @@ TEST_F(QXCatalogTests, RepliesAreParsedOffTheMainQueue) {
                            parsedOnMain = platform::isMainThread();
                            return QXResponseFromResponse(*response).body.record();
                        }, parseQueue());
-    auto result = waitFor(promise);
-    ASSERT_TRUE(result.settled);
+    auto result = settle(promise);
+    ASSERT_TRUE(result.isSettled);
     EXPECT_FALSE(parsedOnMain.load());
     EXPECT_TRUE(result.onMainThread);
     EXPECT_NE(std::dynamic_pointer_cast<QXProductBrowseResponse>(result.value), nullptr);
@@ -148,7 +149,7 @@ TEST_F(QXCatalogTests, RepliesAreParsedOffTheMainQueue) {
 TEST_F(QXCatalogTests, ErrorRepliesRejectByTheirNumberOfErrorRecords) {
     const std::string featurePath = path("/productinfo/feature/E201");
     standIn.server().setReply("GET", featurePath, jsonReply(fixture("ErrorResponse.json")));
-    auto one = waitFor(catalog->loadFeature(std::optional<std::string>("E201")));
+    auto one = settle(catalog->loadFeature(std::optional<std::string>("E201")));
     ASSERT_NE(one.error, nullptr);
     EXPECT_EQ(one.error->domain, "com.nqv");
     EXPECT_EQ(one.error->code, 2125121001);
@@ -156,7 +157,7 @@ TEST_F(QXCatalogTests, ErrorRepliesRejectByTheirNumberOfErrorRecords) {
     EXPECT_TRUE(one.error->userInfo.contains("kNQVErrorResponseCode"));
 
     standIn.server().setReply("GET", featurePath, jsonReply(fixture("ErrorResponseMultiple.json")));
-    auto several = waitFor(catalog->loadFeature(std::optional<std::string>("E201")));
+    auto several = settle(catalog->loadFeature(std::optional<std::string>("E201")));
     ASSERT_NE(several.error, nullptr);
     EXPECT_EQ(several.error->domain, "com.nqv.errorResponse");
     EXPECT_EQ(several.error->code, 0);
@@ -165,7 +166,7 @@ TEST_F(QXCatalogTests, ErrorRepliesRejectByTheirNumberOfErrorRecords) {
 
     const std::string none = R"({"response":{"responseType":"ERROR","body":{"@xsi.type":"errorResponse","errors":[]}}})";
     standIn.server().setReply("GET", featurePath, jsonReply(none));
-    auto empty = waitFor(catalog->loadFeature(std::optional<std::string>("E201")));
+    auto empty = settle(catalog->loadFeature(std::optional<std::string>("E201")));
     ASSERT_NE(empty.error, nullptr);
     EXPECT_EQ(empty.error->domain, "com.nqv.errorResponse");
     ASSERT_TRUE(empty.error->userInfo.contains("errorInfo"));
@@ -175,11 +176,11 @@ TEST_F(QXCatalogTests, ErrorRepliesRejectByTheirNumberOfErrorRecords) {
 TEST_F(QXCatalogTests, OnlyWebAndMockURLsAreFetched) {
     for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)"}) {
         SCOPED_TRACE(url);
-        auto result = waitFor(catalog->loadLandingResponseFromURL(platform::URL::fromString(url)));
+        auto result = settle(catalog->loadLandingResponseFromURL(platform::URL::fromString(url)));
         ASSERT_NE(result.error, nullptr);
         EXPECT_EQ(result.error->domain, kQXCatalogErrorDomain);
         EXPECT_EQ(result.error->code, kQXCatalogErrorUnsupportedURL);
-        auto menu = waitFor(catalog->loadMenuFromURL(platform::URL::fromString(url)));
+        auto menu = settle(catalog->loadMenuFromURL(platform::URL::fromString(url)));
         ASSERT_NE(menu.error, nullptr);
         EXPECT_EQ(menu.error->code, kQXCatalogErrorUnsupportedURL);
     }
@@ -187,7 +188,7 @@ TEST_F(QXCatalogTests, OnlyWebAndMockURLsAreFetched) {
 }
 
 TEST_F(QXCatalogTests, SeriesLoadCachesTheSeriesAndItsSeasons) {
-    auto series = waitFor(catalog->loadSeries(item("series", "S10")));
+    auto series = settle(catalog->loadSeries(item("series", "S10")));
     ASSERT_NE(series.value, nullptr) << (series.error ? series.error->localizedDescription() : "");
     ASSERT_TRUE(waitForCached("B10"));
     ASSERT_TRUE(waitForCached("B20"));
@@ -195,16 +196,16 @@ TEST_F(QXCatalogTests, SeriesLoadCachesTheSeriesAndItsSeasons) {
     standIn.server().clearRequests();
 
     for (const char* key : {"B10", "B20"}) {
-        auto season = waitFor(catalog->loadSeason(item("bundle", key)));
+        auto season = settle(catalog->loadSeason(item("bundle", key)));
         ASSERT_NE(season.value, nullptr) << key;
     }
-    auto again = waitFor(catalog->loadSeries(item("series", "S10")));
+    auto again = settle(catalog->loadSeries(item("series", "S10")));
     EXPECT_EQ(again.value, series.value);
     EXPECT_EQ(standIn.server().requestCount(), 0u);
 }
 
 TEST_F(QXCatalogTests, SeriesOfASeasonItemIsTheSeasonsSeries) {
-    auto series = waitFor(catalog->loadSeries(item("season", "B20")));
+    auto series = settle(catalog->loadSeries(item("season", "B20")));
     ASSERT_NE(series.value, nullptr) << (series.error ? series.error->localizedDescription() : "");
     EXPECT_EQ(series.value->item()->identifier(), std::optional<std::string>("S10"));
     EXPECT_EQ(standIn.requestsFor(path("/bundle/B20")), 1u);
@@ -216,47 +217,47 @@ TEST_F(QXCatalogTests, SeasonWithoutResultRejectsAndIsAskedAgain) {
     const std::string bundlePath = path("/bundle/B20");
     const std::string empty = R"({"response":{"body":{"@xsi.type":"productBrowseResponse","numResults":0}}})";
     standIn.server().setReply("GET", bundlePath, jsonReply(empty));
-    auto first = waitFor(catalog->loadSeason(item("bundle", "B20")));
+    auto first = settle(catalog->loadSeason(item("bundle", "B20")));
     ASSERT_NE(first.error, nullptr);
     EXPECT_EQ(first.error->domain, "com.nqv.datalayer.datamodel");
     EXPECT_EQ(first.error->code, 1);
 
     standIn.server().clearRoutes();
-    auto second = waitFor(catalog->loadSeason(item("bundle", "B20")));
+    auto second = settle(catalog->loadSeason(item("bundle", "B20")));
     EXPECT_NE(second.value, nullptr);
     EXPECT_EQ(standIn.requestsFor(bundlePath), 2u);
 }
 
 TEST_F(QXCatalogTests, MovieAndCollectionAreServedFromTheCacheOnASecondVisit) {
-    auto movie = waitFor(catalog->loadMovie(item("movie", "M500"), nullptr));
+    auto movie = settle(catalog->loadMovie(item("movie", "M500"), nullptr));
     ASSERT_NE(movie.value, nullptr);
     ASSERT_TRUE(waitForCached("M500"));
-    auto again = waitFor(catalog->loadMovie(item("movie", "M500"), nullptr));
+    auto again = settle(catalog->loadMovie(item("movie", "M500"), nullptr));
     EXPECT_EQ(again.value, movie.value);
     EXPECT_EQ(standIn.requestsFor(path("/productinfo/feature/M500")), 1u);
 
     // A collection loaded by its URL answers a later load by its key.
     auto byURL = item("adminPackageElementResponse", "K1");
     byURL->setUrl(platform::URL::fromString(standIn.urlFor(path("/package/K1"))));
-    auto collection = waitFor(catalog->loadCollection(byURL, nullptr));
+    auto collection = settle(catalog->loadCollection(byURL, nullptr));
     ASSERT_NE(collection.value, nullptr);
     ASSERT_TRUE(waitForCached("K1"));
-    auto byKey = waitFor(catalog->loadCollection(item("adminPackageElementResponse", "K1"), nullptr));
+    auto byKey = settle(catalog->loadCollection(item("adminPackageElementResponse", "K1"), nullptr));
     EXPECT_EQ(byKey.value, collection.value);
     EXPECT_EQ(standIn.requestsFor(path("/package/K1")), 1u);
 
     // Episodes are never cached.
-    waitFor(catalog->loadEpisode(item("episode", "E201"), nullptr));
-    waitFor(catalog->loadEpisode(item("episode", "E201"), nullptr));
+    settle(catalog->loadEpisode(item("episode", "E201"), nullptr));
+    settle(catalog->loadEpisode(item("episode", "E201"), nullptr));
     EXPECT_EQ(standIn.requestsFor(path("/productinfo/feature/E201")), 2u);
 }
 
 TEST_F(QXCatalogTests, ACachedModelOfAnotherKindIsAMiss) {
-    auto season = waitFor(catalog->loadSeason(item("bundle", "B20")));
+    auto season = settle(catalog->loadSeason(item("bundle", "B20")));
     ASSERT_NE(season.value, nullptr);
     // The same content key holds a season; a movie load of it must not be answered with it.
     catalog->cache()->setObjectSynchronously("M500", season.value);
-    auto movie = waitFor(catalog->loadMovie(item("movie", "M500"), nullptr));
+    auto movie = settle(catalog->loadMovie(item("movie", "M500"), nullptr));
     ASSERT_NE(movie.value, nullptr);
     EXPECT_EQ(standIn.requestsFor(path("/productinfo/feature/M500")), 1u);
 }
@@ -266,18 +267,18 @@ TEST_F(QXCatalogTests, CancellingALoadCancelsItsRequest) {
     standIn.server().stallRoute("GET", featurePath);
     auto episode = catalog->loadEpisode(item("episode", "E201"), nullptr);
     auto handle = episode.done([](const auto&) {}, platform::DispatchQueue::main());
-    ASSERT_TRUE(CatalogStandIn::runUntil([&] { return standIn.server().stalledRequestCount() == 1; }));
+    ASSERT_TRUE(testing::runUntil([&] { return standIn.server().stalledRequestCount() == 1; }));
     handle->cancel();
-    EXPECT_TRUE(CatalogStandIn::runUntil([&] { return standIn.server().abandonedRequestCount() == 1; }));
+    EXPECT_TRUE(testing::runUntil([&] { return standIn.server().abandonedRequestCount() == 1; }));
 
     // A cached load's request goes too.
     const std::string moviePath = path("/productinfo/feature/M600");
     standIn.server().stallRoute("GET", moviePath);
     auto movie = catalog->loadMovie(item("movie", "M600"), nullptr);
     auto movieHandle = movie.done([](const auto&) {}, platform::DispatchQueue::main());
-    ASSERT_TRUE(CatalogStandIn::runUntil([&] { return standIn.server().stalledRequestCount() == 1; }));
+    ASSERT_TRUE(testing::runUntil([&] { return standIn.server().stalledRequestCount() == 1; }));
     movieHandle->cancel();
-    EXPECT_TRUE(CatalogStandIn::runUntil([&] { return standIn.server().abandonedRequestCount() == 2; }));
+    EXPECT_TRUE(testing::runUntil([&] { return standIn.server().abandonedRequestCount() == 2; }));
     EXPECT_FALSE(catalog->cache()->objectForKeySynchronously("M600").has_value());
 }
 
@@ -285,23 +286,23 @@ TEST_F(QXCatalogTests, SubMenuIsLoadedEveryTimeAndEmptyRepliesGiveAnEmptyMenu) {
     auto menuItem = std::make_shared<WEVNavigationMenuItem>();
     menuItem->setDataType("navigationMenuResponse");
     menuItem->setUrl(platform::URL::fromString(standIn.urlFor(path("/menu/SERIES"))));
-    auto first = waitFor(catalog->loadSubMenu(menuItem, nullptr));
+    auto first = settle(catalog->loadSubMenu(menuItem, nullptr));
     ASSERT_NE(first.value, nullptr);
     ASSERT_TRUE(first.value->menuItems());
     // Signed out: the watchlist entry is not shown.
     EXPECT_EQ(first.value->menuItems()->size(), 2u);
-    waitFor(catalog->loadSubMenu(menuItem, nullptr));
+    settle(catalog->loadSubMenu(menuItem, nullptr));
     EXPECT_EQ(standIn.requestsFor(path("/menu/SERIES")), 2u);
 
     standIn.server().setReply("GET", path("/menu/SERIES"), jsonReply(R"({"navigationMenuResponse":{}})"));
-    auto empty = waitFor(catalog->loadSubMenu(menuItem, nullptr));
+    auto empty = settle(catalog->loadSubMenu(menuItem, nullptr));
     ASSERT_EQ(empty.error, nullptr);
     ASSERT_NE(empty.value, nullptr);
     EXPECT_FALSE(empty.value->menuItems() && !empty.value->menuItems()->empty());
 }
 
 TEST_F(QXCatalogTests, SeriesListNeedsAMenuItem) {
-    auto plain = waitFor(catalog->loadSeriesList(item("categoryBrowseResponse", "SERIES")));
+    auto plain = settle(catalog->loadSeriesList(item("categoryBrowseResponse", "SERIES")));
     ASSERT_NE(plain.error, nullptr);
     EXPECT_EQ(plain.error->domain, "TODO");
     EXPECT_EQ(plain.error->code, 0);
@@ -309,21 +310,21 @@ TEST_F(QXCatalogTests, SeriesListNeedsAMenuItem) {
     auto menuItem = std::make_shared<WEVNavigationMenuItem>();
     menuItem->setDataType("categoryBrowseResponse");
     menuItem->setUrl(platform::URL::fromString(standIn.urlFor(path("/categorybrowse/SERIES"))));
-    auto list = waitFor(catalog->loadSeriesList(menuItem));
+    auto list = settle(catalog->loadSeriesList(menuItem));
     ASSERT_NE(list.value, nullptr);
     ASSERT_TRUE(list.value->series());
     EXPECT_FALSE(list.value->series()->empty());
 }
 
 TEST_F(QXCatalogTests, BrowsingReachesAnEpisodesFeatureInfo) {
-    auto series = waitFor(catalog->loadSeries(item("series", "S10")));
+    auto series = settle(catalog->loadSeries(item("series", "S10")));
     ASSERT_NE(series.value, nullptr);
     ASSERT_TRUE(series.value->seasons() && !series.value->seasons()->empty());
     auto seasonItem = series.value->seasons()->back();
-    auto season = waitFor(catalog->loadSeason(seasonItem));
+    auto season = settle(catalog->loadSeason(seasonItem));
     ASSERT_NE(season.value, nullptr) << (season.error ? season.error->localizedDescription() : "");
     ASSERT_TRUE(season.value->episodes() && !season.value->episodes()->empty());
-    auto episode = waitFor(catalog->loadEpisode(season.value->episodes()->front(), nullptr));
+    auto episode = settle(catalog->loadEpisode(season.value->episodes()->front(), nullptr));
     ASSERT_NE(episode.value, nullptr) << (episode.error ? episode.error->localizedDescription() : "");
     EXPECT_TRUE(episode.value->name().has_value());
 }

@@ -14,6 +14,7 @@
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Net/CookieJar.hpp"
 #include "Tests/Classes/Metrics/MetricsTestSupport.hpp"
+#include "Tests/Support/StandInFixture.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv {
@@ -27,19 +28,7 @@ constexpr const char* kEventPath = "/qx/NQV/bi/event";
 
 class BusinessIntelligenceMetricsTests : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new standin::StandInServer();
-        ASSERT_TRUE(server->start());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        server->clearRoutes();
-        server->clearRequests();
-        platform::net::CookieJar::shared()->removeAllCookies();
-    }
+    static void SetUpTestSuite() { server = &testing::StandInFixture::server(); }
 
     // Posts as the catalogue does (XML body, XML reply) and notes whether the device cookie was
     // already in the jar at each post.
@@ -75,6 +64,8 @@ protected:
     }
 
     static standin::StandInServer* server;
+    // A clean stand-in (routes, recorded requests, cookies) for each test.
+    testing::StandInFixture standIn;
     NQVNetworking networking;
     std::vector<bool> cookieBeforePost;
 };

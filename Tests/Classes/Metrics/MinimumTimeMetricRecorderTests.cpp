@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Tests/Classes/Metrics/MetricsTestSupport.hpp"
+#include "Tests/Support/ProcessState.hpp"
 
 namespace nqv {
 namespace {
@@ -18,8 +19,8 @@ using Events = std::vector<std::pair<std::string, std::string>>;
 
 class MinimumTimeMetricRecorderTests : public ::testing::Test {
 protected:
-    void SetUp() override { AnalyticsTracker::shared().resetForTesting(); }
-    void TearDown() override { AnalyticsTracker::shared().resetForTesting(); }
+    void SetUp() override { testing::ProcessState::resetAll(); }
+    void TearDown() override { testing::ProcessState::resetAll(); }
 
     platform::VirtualTimeScope time;
     std::shared_ptr<NQVMetrics> metrics = NQVMetrics::make({});

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Tests/Classes/Metrics/MetricsTestSupport.hpp"
+#include "Tests/Support/ProcessState.hpp"
 
 namespace nqv {
 namespace {
@@ -24,10 +25,10 @@ using Events = std::vector<std::pair<std::string, std::string>>;
 class NQVMetricsTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        AnalyticsTracker::shared().resetForTesting();
+        testing::ProcessState::resetAll();
         metrics = NQVMetrics::make({});
     }
-    void TearDown() override { AnalyticsTracker::shared().resetForTesting(); }
+    void TearDown() override { testing::ProcessState::resetAll(); }
 
     platform::VirtualTimeScope time;
     std::shared_ptr<NQVMetrics> metrics;

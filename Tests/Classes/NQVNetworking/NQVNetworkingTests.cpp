@@ -13,6 +13,8 @@
 #include "Platform/Net/CookieJar.hpp"
 #include "Platform/Net/Reachability.hpp"
 #include "Platform/Net/URLError.hpp"
+#include "Tests/Support/Settle.hpp"
+#include "Tests/Support/StandInFixture.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv {
@@ -26,36 +28,11 @@ using platform::net::HTTPHeaders;
 using standin::CannedReply;
 using standin::StandInServer;
 
-struct Settled {
-    NQVNetworkingResponsePtr response;
-    ErrorPtr error;
-};
-
-// Waits on the main run loop for the promise to settle (the reply comes over loopback).
-Settled settle(const NQVNetworking::ResponsePromise& promise) {
-    auto result = std::make_shared<std::optional<Settled>>();
-    promise.done([result](const NQVNetworkingResponsePtr& response) { *result = Settled{response, nullptr}; },
-                 [result](const ErrorPtr& error) { *result = Settled{nullptr, error}; }, DispatchQueue::main());
-    RunLoop::main().runUntil([&] { return result->has_value(); }, 20);
-    EXPECT_TRUE(result->has_value()) << "the request did not settle";
-    return result->value_or(Settled{});
-}
+using testing::settle;
 
 class NQVNetworkingTests : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new StandInServer();
-        ASSERT_TRUE(server->start());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override {
-        server->clearRoutes();
-        server->clearRequests();
-        platform::net::CookieJar::shared()->removeAllCookies();
-    }
+    static void SetUpTestSuite() { server = &testing::StandInFixture::server(); }
 
     static std::string url(const std::string& path) { return server->urlFor(path); }
     static void reply(const std::string& path, int status, std::string contentType, std::string body) {
@@ -72,6 +49,8 @@ protected:
     }
 
     static StandInServer* server;
+    // A clean stand-in (routes, recorded requests, cookies) for each test.
+    testing::StandInFixture standIn;
     NQVNetworking client;
 };
 
@@ -193,16 +172,16 @@ TEST_F(NQVNetworkingTests, RepliesByTypeAndContentType) {
             continue;
         }
         ASSERT_FALSE(settled.error) << settled.error->localizedDescription();
-        ASSERT_TRUE(settled.response);
-        EXPECT_EQ(settled.response->response()->statusCode(), c.status);
+        ASSERT_TRUE(settled.value);
+        EXPECT_EQ(settled.value->response()->statusCode(), c.status);
         if (c.document) {
-            ASSERT_TRUE(settled.response->bodyJSON());
-            EXPECT_EQ(*settled.response->bodyJSON(), *c.document);
+            ASSERT_TRUE(settled.value->bodyJSON());
+            EXPECT_EQ(*settled.value->bodyJSON(), *c.document);
         } else if (c.bytes) {
-            ASSERT_TRUE(settled.response->bodyData());
-            EXPECT_EQ(*settled.response->bodyData(), *c.bytes);
+            ASSERT_TRUE(settled.value->bodyData());
+            EXPECT_EQ(*settled.value->bodyData(), *c.bytes);
         } else {
-            EXPECT_FALSE(settled.response->hasBody());
+            EXPECT_FALSE(settled.value->hasBody());
         }
     }
 }
@@ -278,8 +257,8 @@ TEST_F(NQVNetworkingTests, RedirectsAreFollowed) {
     reply("/target", 200, "application/json", "{\"at\":\"target\"}");
     auto settled = settle(client.POST(url("/form"), json{{"a", "1"}}, NQVResponseTypeJSON));
     ASSERT_FALSE(settled.error);
-    EXPECT_EQ(*settled.response->bodyJSON(), (json{{"at", "target"}}));
-    EXPECT_EQ(settled.response->response()->url(), url("/target"));
+    EXPECT_EQ(*settled.value->bodyJSON(), (json{{"at", "target"}}));
+    EXPECT_EQ(settled.value->response()->url(), url("/target"));
     auto requests = server->requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].method, "GET");
@@ -391,18 +370,18 @@ TEST_F(NQVNetworkingTests, MockDocumentsAreServedAtOnceWithoutTheNetwork) {
     auto settled = settle(promise);
     NQVNetworking::setResourceVariableFiller(nullptr);
     ASSERT_FALSE(settled.error);
-    EXPECT_EQ(settled.response->response()->statusCode(), 200);
-    EXPECT_EQ(settled.response->response()->httpVersion(), "1.1");
-    EXPECT_TRUE(settled.response->response()->allHeaderFields().empty());
-    EXPECT_EQ(*settled.response->bodyJSON(), (json{{"service", "NQV"}, {"items", {1, 2}}}));
+    EXPECT_EQ(settled.value->response()->statusCode(), 200);
+    EXPECT_EQ(settled.value->response()->httpVersion(), "1.1");
+    EXPECT_TRUE(settled.value->response()->allHeaderFields().empty());
+    EXPECT_EQ(*settled.value->bodyJSON(), (json{{"service", "NQV"}, {"items", {1, 2}}}));
 
     auto raw = settle(client.POST("mock:TestMock.json", nullptr, NQVResponseTypeRaw));
-    ASSERT_TRUE(raw.response->bodyData());
-    EXPECT_NE(raw.response->bodyData()->find("${SERVICE_CODE}"), std::string::npos);
-    EXPECT_FALSE(settle(client.GET("mock:TestMock.json", nullptr, NQVResponseTypeXML)).response->hasBody());
+    ASSERT_TRUE(raw.value->bodyData());
+    EXPECT_NE(raw.value->bodyData()->find("${SERVICE_CODE}"), std::string::npos);
+    EXPECT_FALSE(settle(client.GET("mock:TestMock.json", nullptr, NQVResponseTypeXML)).value->hasBody());
     auto missing = settle(client.GET("mock:NoSuchMock.json", nullptr, NQVResponseTypeJSON));
-    ASSERT_TRUE(missing.response);
-    EXPECT_FALSE(missing.response->hasBody());
+    ASSERT_TRUE(missing.value);
+    EXPECT_FALSE(missing.value->hasBody());
     EXPECT_EQ(server->requestCount(), 0u);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// Test support for the session: a fresh process in the "Dev" environment talking to an
-// in-process stand-in on loopback, with no stored token, provider list, countries or cookies,
-// and helpers that wait on the main run loop for a promise to settle.
+// Test support for the session: a fresh process in the "Dev" environment talking to the tests'
+// stand-in on loopback, with no stored token, provider list, countries or cookies.
 
 #include <memory>
 #include <optional>
@@ -21,88 +20,38 @@
 #include "Platform/Net/CookieJar.hpp"
 #include "Platform/UIKit/AlertCenter.hpp"
 #include "Tests/Classes/Utils/FreshProcess.hpp"
+#include "Tests/Support/Settle.hpp"
+#include "Tests/Support/StandInFixture.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv::session_testing {
 
-template <typename T>
-struct Settled {
-    bool isSettled = false;
-    T value{};
-    platform::ErrorPtr error;
-};
-
-// Waits on the main run loop (real network work on loopback) for the promise to settle.
-template <typename T>
-Settled<T> settle(const Promise<T>& promise, double timeoutSeconds = 20) {
-    auto result = std::make_shared<Settled<T>>();
-    promise.done(
-        [result](const T& value) {
-            result->value = value;
-            result->isSettled = true;
-        },
-        [result](const platform::ErrorPtr& error) {
-            result->error = error;
-            result->isSettled = true;
-        },
-        platform::DispatchQueue::main());
-    platform::RunLoop::main().runUntil([&] { return result->isSettled; }, timeoutSeconds);
-    EXPECT_TRUE(result->isSettled) << "the promise did not settle";
-    return *result;
-}
+using testing::settle;
+using testing::Settled;
 
 class SessionTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        server = new standin::StandInServer();
-        ASSERT_TRUE(server->start());
-    }
-    static void TearDownTestSuite() {
-        delete server;
-        server = nullptr;
-    }
+    static void SetUpTestSuite() { server = &testing::StandInFixture::server(); }
 
     void SetUp() override {
         process = std::make_unique<testing::FreshProcess>();
-        auto& defaults = platform::UserDefaults::standard();
-        defaults.setString("region", "US");
-        defaults.setString("environment", "Dev");
-        ::setenv("NQVQX_STANDIN_PORT", std::to_string(server->port()).c_str(), 1);
-        process->restart();
-        server->clearRoutes();
-        server->clearRequests();
-        server->sessionServices().reset();
-        platform::net::CookieJar::shared()->removeAllCookies();
-        platform::ui::AlertCenter::shared().resetForTesting();
-        UserDataModel::setAffiliateList(nullptr);
-        QXCountryExtensions::resetForTesting();
-        AffiliateErrorListDataModel::resetForTesting();
+        standIn = std::make_unique<testing::StandInFixture>();
     }
 
     void TearDown() override {
         platform::RunLoop::main().runUntilIdle();
-        platform::ui::AlertCenter::shared().resetForTesting();
+        standIn.reset();
         process.reset();
     }
 
     // Requests whose path ends with the text, in order of arrival.
     static std::vector<standin::RecordedRequest> requestsTo(const std::string& pathEnd) {
-        std::vector<standin::RecordedRequest> found;
-        for (auto& request : server->requests()) {
-            if (request.path.size() >= pathEnd.size() &&
-                request.path.compare(request.path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0) {
-                found.push_back(std::move(request));
-            }
-        }
-        return found;
+        return testing::StandInFixture::requestsEndingWith(pathEnd);
     }
 
     static void replyWith(const std::string& method, const std::string& path, const std::string& body,
                           const std::string& contentType = "application/json") {
-        standin::CannedReply reply;
-        reply.contentType = contentType;
-        reply.body = body;
-        server->setReply(method, path, std::move(reply));
+        testing::StandInFixture::replyWith(method, path, body, contentType);
     }
 
     // The stand-in's providers, installed as the launch-time load would.
@@ -149,6 +98,7 @@ protected:
 
     static standin::StandInServer* server;
     std::unique_ptr<testing::FreshProcess> process;
+    std::unique_ptr<testing::StandInFixture> standIn;
 };
 
 inline standin::StandInServer* SessionTest::server = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Test support: makes the process look freshly started on an empty home (NQVQX_HOME pointed at a
 // new temporary folder, no stand-in port or device-class override in the environment, every
-// process-wide holder of configuration and identity reset), and restores everything when it ends.
+// process-wide holder reset through ProcessState), and restores everything when it ends.
 // `restart()` keeps the files and forgets the memory, as a new process on the same home would.
 
 #include <cstdlib>
@@ -12,13 +12,9 @@
 
 #include <unistd.h>
 
-#include "Classes/AppConfiguration.hpp"
-#include "Classes/Utils/QXSessionUtils.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
-#include "Classes/Utils/UDID.hpp"
 #include "Platform/Foundation/Bundle.hpp"
-#include "Platform/Foundation/Device.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
+#include "Tests/Support/ProcessState.hpp"
 
 namespace nqv::testing {
 
@@ -70,15 +66,7 @@ public:
         resetAll();
     }
 
-    static void resetAll() {
-        platform::UserDefaults::resetStandardForTesting();
-        AppConfiguration::resetForTesting();
-        QXUrlRegistry::resetForTesting();
-        UDID::resetForTesting();
-        platform::Device::current().resetIdentityForTesting();
-        QXSessionUtils::forgetUnsavedTokenForTesting();
-        platform::Device::current().resetIdentifierForVendorForTesting();
-    }
+    static void resetAll() { ProcessState::resetAll(); }
 
 private:
     std::filesystem::path home_;

@@ -9,6 +9,7 @@
 #include "Platform/Reactive/NotificationCenter.hpp"
 #include "Platform/UIKit/Application.hpp"
 #include "Tests/Classes/Metrics/MetricsTestSupport.hpp"
+#include "Tests/Support/ProcessState.hpp"
 
 namespace nqv {
 namespace {
@@ -23,10 +24,10 @@ using testing::makeMovie;
 class VideoMetricsRecorderTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        AnalyticsTracker::shared().resetForTesting();
+        testing::ProcessState::resetAll();
         playback->controls().setCurrentItem("https://cdn.example/m1.m3u8", 100);
     }
-    void TearDown() override { AnalyticsTracker::shared().resetForTesting(); }
+    void TearDown() override { testing::ProcessState::resetAll(); }
 
     std::shared_ptr<VideoMetricsRecorder> start(bool preview = false) {
         auto details = VideoMetricsDetails::make(PageNameParts{"Movies", "Drama"}, NQVMetricsVideoLocationBrowseGrid,

@@ -14,6 +14,7 @@
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Net/Reachability.hpp"
 #include "Tests/Classes/Metrics/MetricsTestSupport.hpp"
+#include "Tests/Support/StandInFixture.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv {
@@ -164,8 +165,8 @@ TEST(VideoQualityCleanURL, KeepsSchemeHostAndPathOnly) {
 }
 
 TEST(AnalyticsReports, AreAcceptedByTheStandInOnLoopback) {
-    standin::StandInServer server;
-    ASSERT_TRUE(server.start());
+    testing::StandInFixture standIn;
+    auto& server = standIn.server();
     auto& tracker = platform::analytics::AnalyticsTracker::shared();
     tracker.resetForTesting();
     tracker.setEndpoint(server.urlFor("/metrics/analytics"));

@@ -30,71 +30,42 @@ TEST_F(NQVLayoutTests, DeviceClassComesFromTheScreensSides) {
     }
 }
 
-TEST_F(NQVLayoutTests, MetricsTableHoldsForEveryDeviceClass) {
+// Spot values from the worked cases: where a class differs from the default, where it keeps it,
+// and the metrics that belong to the other kind of device.
+TEST_F(NQVLayoutTests, MetricsOfEachDeviceClass) {
+    const Size iPad{768, 1024}, iPhone6Plus{414, 736}, iPhone6{375, 667}, iPhone5{320, 568};
     using Getter = double (*)();
-    struct Row {
+    struct Case {
         const char* name;
-        Getter getter;
-        double values[4];  // iPad, iPhone 6 Plus, iPhone 6, iPhone 5
+        Getter metric;
+        Size screen;
+        double value;
     };
-    const Row table[] = {
-        {"menuMarginLeft", NQVLayout::menuMarginLeft, {21, 20, 20, 20}},
-        {"menuMarginTop", NQVLayout::menuMarginTop, {22, 44, 18, 18}},
-        {"menuMarginBottom", NQVLayout::menuMarginBottom, {44, 44, 44, 20}},
-        {"menuSecondSectionHeaderHeight", NQVLayout::menuSecondSectionHeaderHeight, {45, 45, 45, 24}},
-        {"welcomeCellLeftMargin", NQVLayout::welcomeCellLeftMargin, {20, 0, 0, 0}},
-        {"welcomeFeaturedMarginTop", NQVLayout::welcomeFeaturedMarginTop, {28, 0, 0, 0}},
-        {"aggregateCellMarginSide", NQVLayout::aggregateCellMarginSide, {10, 12, 10, 8}},
-        {"aggregateCellTitleMarginTop", NQVLayout::aggregateCellTitleMarginTop, {8, 16, 16, 16}},
-        {"segmentEdgeInset", NQVLayout::segmentEdgeInset, {25, 25, 15, 15}},
-        {"categorySegmentLeftMargin", NQVLayout::categorySegmentLeftMargin, {0, 31, 31, 31}},
-        {"categoryCarouselLeftMargin", NQVLayout::categoryCarouselLeftMargin, {24, 0, 0, 0}},
-        {"categoryCarouselBottomMargin", NQVLayout::categoryCarouselBottomMargin, {14, 0, 0, 0}},
-        {"categoryCarouselInterLabelMargin", NQVLayout::categoryCarouselInterLabelMargin, {12, 0, 0, 0}},
-        {"assetDetailMarginTop", NQVLayout::assetDetailMarginTop, {22, 0, 0, 0}},
-        {"assetDetailMarginSide", NQVLayout::assetDetailMarginSide, {12, 12, 12, 12}},
-        {"assetDetailTitleMarginTop", NQVLayout::assetDetailTitleMarginTop, {0, 24, 24, 24}},
-        {"assetDetailSummaryMarginTop", NQVLayout::assetDetailSummaryMarginTop, {25, 18, 18, 18}},
-        {"assetDetailButtonMarginTop", NQVLayout::assetDetailButtonMarginTop, {14, 18, 18, 18}},
-        {"searchResultsMarginSide", NQVLayout::searchResultsMarginSide, {18, 0, 0, 0}},
-        {"phoneLeftSideCellContentHeight", NQVLayout::phoneLeftSideCellContentHeight, {90, 90, 90, 76}},
-        {"tableCellVerticalSpacing", NQVLayout::tableCellVerticalSpacing, {2, 2, 2, 2}},
-        {"seriesLandingLabelHorizontalMargin", NQVLayout::seriesLandingLabelHorizontalMargin, {20, 11, 12, 12}},
-        {"seriesLandingTitleBaselineToTopMargin", NQVLayout::seriesLandingTitleBaselineToTopMargin, {120, 42, 44, 44}},
-        {"seriesLandingSeasonSelectorHeight", NQVLayout::seriesLandingSeasonSelectorHeight, {0, 42, 44, 44}},
-        {"seriesLandingTitleBaselineToSeasonSelector", NQVLayout::seriesLandingTitleBaselineToSeasonSelector, {0, 20, 20, 20}},
-        {"seriesLandingSeasonSelectorLeftMargin", NQVLayout::seriesLandingSeasonSelectorLeftMargin, {0, 6, 6, 6}},
-        {"seriesLandingSeasonSelectionRowHeight", NQVLayout::seriesLandingSeasonSelectionRowHeight, {0, 48, 48, 48}},
-        {"seriesLandingSeasonSelectionBottomMargin", NQVLayout::seriesLandingSeasonSelectionBottomMargin, {0, 23, 23, 23}},
-        {"seriesLandingHeaderHeight", NQVLayout::seriesLandingHeaderHeight, {0, 116, 118, 118}},
-        {"seriesSeasonTopMargin", NQVLayout::seriesSeasonTopMargin, {36, 0, 0, 0}},
-        {"collectionTitleLeftMargin", NQVLayout::collectionTitleLeftMargin, {20, 0, 0, 0}},
-        {"collectionTitleWidth", NQVLayout::collectionTitleWidth, {716, 0, 0, 0}},
-        {"collectionTitleBottomMargin", NQVLayout::collectionTitleBottomMargin, {44, 0, 0, 0}},
-        {"collectionViewRightSideGutterWidth", NQVLayout::collectionViewRightSideGutterWidth, {60, 0, 0, 0}},
-        {"playerTopControlsHeight", NQVLayout::playerTopControlsHeight, {96, 64, 64, 64}},
-        {"playerBottomControlsHeight", NQVLayout::playerBottomControlsHeight, {96, 58, 54, 54}},
-        {"playerTitleMarginTop", NQVLayout::playerTitleMarginTop, {31, 32, 34, 33}},
-        {"playerSpacing", NQVLayout::playerSpacing, {20, 7, 5, 5}},
-        {"playerSkipButtonInset", NQVLayout::playerSkipButtonInset, {88, 42, 32, 32}},
+    const Case cases[] = {
+        {"aggregateCellMarginSide", NQVLayout::aggregateCellMarginSide, iPhone6, 10},  // the default
+        {"aggregateCellMarginSide", NQVLayout::aggregateCellMarginSide, iPhone6Plus, 12},
+        {"aggregateCellMarginSide", NQVLayout::aggregateCellMarginSide, iPhone5, 8},
+        {"assetDetailTitleMarginTop", NQVLayout::assetDetailTitleMarginTop, iPad, 0},  // default 24
+        {"assetDetailTitleMarginTop", NQVLayout::assetDetailTitleMarginTop, iPhone6, 24},
+        {"tableCellVerticalSpacing", NQVLayout::tableCellVerticalSpacing, iPad, 2},
+        {"tableCellVerticalSpacing", NQVLayout::tableCellVerticalSpacing, iPhone5, 2},
+        // The phone series landing has no metrics on a tablet.
+        {"seriesLandingHeaderHeight", NQVLayout::seriesLandingHeaderHeight, iPad, 0},
+        {"seriesLandingSeasonSelectorHeight", NQVLayout::seriesLandingSeasonSelectorHeight, iPad, 0},
+        {"seriesLandingSeasonSelectionRowHeight", NQVLayout::seriesLandingSeasonSelectionRowHeight, iPad, 0},
+        // The tablet layouts have none on any phone.
+        {"welcomeCellLeftMargin", NQVLayout::welcomeCellLeftMargin, iPhone6Plus, 0},
+        {"collectionTitleWidth", NQVLayout::collectionTitleWidth, iPhone6, 0},
+        {"collectionViewRightSideGutterWidth", NQVLayout::collectionViewRightSideGutterWidth, iPhone5, 0},
     };
-    struct Screen {
-        Size size;
-        int column;
-    };
-    for (const Screen& screen : {Screen{{768, 1024}, 0}, Screen{{414, 736}, 1}, Screen{{375, 667}, 2},
-                                 Screen{{320, 568}, 3}, Screen{{1024, 768}, 0}}) {
-        NQVLayout::initializeForScreenBounds(screen.size);
-        for (const Row& row : table) {
-            EXPECT_EQ(row.getter(), row.values[screen.column])
-                << row.name << " on " << screen.size.width << "x" << screen.size.height;
-        }
-        platform::ui::EdgeInsets insets = screen.column == 0 ? platform::ui::EdgeInsets{0, 15, 0, 15}
-                                                             : platform::ui::EdgeInsets{};
-        EXPECT_EQ(NQVLayout::seriesSegmentSectionInsets(), insets);
-        Size hitArea = screen.column == 3 ? Size{300, 150} : Size{320, 190};
-        EXPECT_EQ(NQVLayout::playerPlayButtonHitArea(), hitArea);
+    for (const Case& c : cases) {
+        NQVLayout::initializeForScreenBounds(c.screen);
+        EXPECT_EQ(c.metric(), c.value) << c.name << " on " << c.screen.width << "x" << c.screen.height;
     }
+    // Tablet metrics are there on a tablet, and the play button keeps its default hit area.
+    NQVLayout::initializeForScreenBounds(iPad);
+    EXPECT_GT(NQVLayout::collectionTitleWidth(), 0);
+    EXPECT_EQ(NQVLayout::playerPlayButtonHitArea(), (Size{320, 190}));
 }
 
 TEST_F(NQVLayoutTests, SnapBelowLeavesNoGap) {

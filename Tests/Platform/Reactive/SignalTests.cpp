@@ -53,12 +53,14 @@ TEST(PropertyTests, AnObserverEndsWithItsOwnerAndHoldsItWeakly) {
 
 TEST(PropertyTests, SubscriptionsOutlivingThePropertyAreHarmless) {
     Subscription subscription;
+    std::vector<int> seen;
     {
         Property<int> value(5);
-        subscription = value.observe([](const int&) {});
+        subscription = value.observe([&](const int& current) { seen.push_back(current); });
     }
     subscription.dispose();
-    SUCCEED();
+    subscription.dispose();
+    EXPECT_EQ(seen, std::vector<int>{5}) << "the current value once, nothing when the property went away";
 }
 
 TEST(PropertyTests, BindingFollowsASignalForTheLifeOfTheProperty) {
