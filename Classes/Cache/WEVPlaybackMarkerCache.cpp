@@ -1,4 +1,4 @@
-#include "Classes/WEVPlaybackMarkerCache.hpp"
+#include "Classes/Cache/WEVPlaybackMarkerCache.hpp"
 
 #include <unicode/unistr.h>
 

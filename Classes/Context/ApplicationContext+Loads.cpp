@@ -2,7 +2,7 @@
 // sessions and the cast media description. Each names one work queue, the global
 // default-priority queue taken at the start of the load, and runs every step there.
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 
 #include "Classes/Chromecast/ChromecastDevice.hpp"
 #include "Classes/Chromecast/ChromecastMediaDataModel.hpp"
@@ -11,7 +11,7 @@
 #include "Classes/DataModels/ItemIdentifier.hpp"
 #include "Classes/DataModels/LandingDataModel.hpp"
 #include "Classes/DataModels/ProductBrowseDataModel.hpp"
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Session/QXSession.hpp"
 #include "Classes/DataModels/VideoAsset.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
@@ -20,7 +20,7 @@
 #include "Classes/QXResponses/QXCategoryResponses.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Classes/QXResponses/QXVideoPlaybackResponses.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Classes/Video/NQVFPSVideoDataModel.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 

@@ -1,8 +1,8 @@
-#include "Classes/Utils/QXSessionUtils.hpp"
+#include "Classes/Session/QXSessionUtils.hpp"
 
 #include <fmt/format.h>
 
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Platform/Foundation/SecureStore.hpp"
 #include "Platform/Foundation/TextValues.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"

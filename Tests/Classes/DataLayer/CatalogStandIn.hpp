@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "App/AppMain.hpp"
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Tools/StandIn/StandInServer.hpp"

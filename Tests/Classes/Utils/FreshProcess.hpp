@@ -12,8 +12,8 @@
 
 #include <unistd.h>
 
-#include "Classes/AppConfiguration.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Classes/Utils/UDID.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Device.hpp"
