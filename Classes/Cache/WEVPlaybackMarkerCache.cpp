@@ -1,4 +1,4 @@
-#include "Classes/WEVPlaybackMarkerCache.hpp"
+#include "Classes/Cache/WEVPlaybackMarkerCache.hpp"
 
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/Text.hpp"

@@ -1,7 +1,7 @@
 #include "Classes/Chromecast/ChromecastMediaDataModel.hpp"
 
 #include "Classes/Chromecast/ChromecastDevice.hpp"
-#include "Classes/DataModels/UserDataModel.hpp"
+#include "Classes/Session/UserDataModel.hpp"
 #include "Classes/QXResponses/QXCatalogAssetResponses.hpp"
 
 namespace nqv {

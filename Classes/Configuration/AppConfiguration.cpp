@@ -1,4 +1,4 @@
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -7,8 +7,9 @@
 #include <pugixml.hpp>
 
 #include "Categories/NSArray+Map.hpp"
-#include "Classes/Utils/PlatformUtilities.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/PlatformUtilities.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
+#include "Classes/DataModels/WEVNavigationMenuItem.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/PropertyList.hpp"

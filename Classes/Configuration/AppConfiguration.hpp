@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "Classes/DataModels/QXParentalControl.hpp"
-#include "Classes/DataModels/WEVNavigationMenuItem.hpp"
+#include "Classes/Configuration/QXParentalControl.hpp"
 
 namespace nqv {
+
+// The configuration stands above the content models: it makes menu entries, models never ask it.
+class WEVNavigationMenuItem;
 
 inline constexpr const char* kRegion_US = "US";
 inline constexpr const char* kRegion_LAT = "LAT";

@@ -1,6 +1,6 @@
-#include "Classes/Utils/PlatformUtilities.hpp"
+#include "Classes/Configuration/PlatformUtilities.hpp"
 
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/Utils/UDID.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Device.hpp"

@@ -1,6 +1,6 @@
-#include "Classes/DataModels/QXParentalControl.hpp"
+#include "Classes/Configuration/QXParentalControl.hpp"
 
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 
 namespace nqv {

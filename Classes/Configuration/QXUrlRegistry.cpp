@@ -1,6 +1,6 @@
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/PropertyList.hpp"

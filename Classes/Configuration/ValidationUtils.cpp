@@ -1,4 +1,4 @@
-#include "Classes/Utils/ValidationUtils.hpp"
+#include "Classes/Configuration/ValidationUtils.hpp"
 
 #include <memory>
 
@@ -6,7 +6,7 @@
 #include <unicode/unistr.h>
 
 #include "Categories/NSString+Additions.hpp"
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 

@@ -2,7 +2,7 @@
 // sessions and the cast media description. Each names one work queue, the global
 // default-priority queue taken at the start of the load, and runs every step there.
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 
 #include "Categories/NSError+NQV.hpp"
 #include "Classes/Chromecast/ChromecastDevice.hpp"
@@ -12,7 +12,7 @@
 #include "Classes/DataModels/ItemIdentifier.hpp"
 #include "Classes/DataModels/LandingDataModel.hpp"
 #include "Classes/DataModels/ProductBrowseDataModel.hpp"
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Session/QXSession.hpp"
 #include "Classes/DataModels/VideoAsset.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
@@ -21,7 +21,7 @@
 #include "Classes/QXResponses/QXCategoryResponses.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Classes/QXResponses/QXVideoPlaybackResponses.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Classes/Video/NQVFPSVideoDataModel.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 

@@ -3,23 +3,23 @@
 // provider-error and country loads for the sign-in flow. Sign-in, automatic sign-in and sign-out
 // are started on the main queue, so `session` and `signedIn` change there.
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 
 #include <map>
 
 #include "Categories/NSError+NQV.hpp"
 #include "Classes/DataLayer/NQVNetworking+QXResponse.hpp"
-#include "Classes/DataLayer/QXCountry+Extensions.hpp"
-#include "Classes/DataModels/NQVDevice.hpp"
-#include "Classes/DataModels/QXSession.hpp"
-#include "Classes/DataModels/UserDataModel+DataAccess.hpp"
-#include "Classes/Login/AffiliateErrorListDataModel.hpp"
-#include "Classes/Login/AffiliateListDataModel.hpp"
+#include "Classes/QXResponses/QXCountry+Extensions.hpp"
+#include "Classes/Session/NQVDevice.hpp"
+#include "Classes/Session/QXSession.hpp"
+#include "Classes/Session/UserDataModel+DataAccess.hpp"
+#include "Classes/DataModels/AffiliateErrorListDataModel.hpp"
+#include "Classes/DataModels/AffiliateListDataModel.hpp"
 #include "Classes/Login/LoginTaskManager.hpp"
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
 #include "Classes/QXResponses/QXAffiliateResponses.hpp"
-#include "Classes/Utils/QXSessionUtils.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Session/QXSessionUtils.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 
@@ -98,7 +98,7 @@ Promise<QXSessionPtr> ApplicationContext::attemptAutoLogin() {
         auto self = weak.lock();
         if (!self) return QXSessionPtr();
         if (self->session_) return self->session_;
-        auto login = QXSession::attemptAutoLogin();
+        auto login = QXSession::attemptAutoLogin(self->alertPresenter_);
         // No stored token: nothing to wait for, nobody signed in.
         if (!login) return QXSessionPtr();
         return login.then([weak](const QXSessionPtr& session) -> QXSessionPtr {

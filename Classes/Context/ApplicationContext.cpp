@@ -2,18 +2,19 @@
 // session and provider operations are in ApplicationContext+Session.cpp; the page, feature,
 // playback and cast loads in ApplicationContext+Loads.cpp.
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 
 #include <sys/utsname.h>
 
 #include "Classes/DataLayer/QXCatalog.hpp"
-#include "Classes/DataModels/NQVDevice.hpp"
-#include "Classes/NQVMetrics.hpp"
+#include "Classes/Session/NQVDevice.hpp"
+#include "Classes/Context/AlertViewPresenter.hpp"
+#include "Classes/Metrics/NQVMetrics.hpp"
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
-#include "Classes/VideoQualityMonitor.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
+#include "Classes/Video/VideoQualityMonitor.hpp"
 #include "Platform/Net/NestingDepth.hpp"
 
 namespace nqv {
@@ -44,6 +45,7 @@ void ApplicationContext::initialize() {
     catalog_ = std::make_shared<QXCatalog>();
     metrics_ = NQVMetrics::make(weak_from_this());
     device_ = NQVDevice::thisDevice();
+    alertPresenter_ = std::make_shared<AlertViewPresenter>();
     videoQualityMonitor_ = VideoQualityMonitor::make();
     if (videoQualityMonitor_) videoQualityMonitor_->initializeVideoAnalytics();
 }

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "Classes/NQVPromise/Promise.hpp"
+#include "Classes/Session/AlertPresenter.hpp"
+#include "Classes/Session/SessionSource.hpp"
 #include "Platform/Reactive/Property.hpp"
 
 namespace nqv {
@@ -49,13 +51,15 @@ using QXDeviceSessionPtr = std::shared_ptr<QXDeviceSession>;
 inline constexpr const char* kContextErrorType = "context";
 inline constexpr const char* kNoPlayableVideoErrorDomain = "NQV";
 
-class ApplicationContext : public std::enable_shared_from_this<ApplicationContext> {
+// The session source of the layers below: the analytics facade and the resume points read the
+// signed-in flag and the session through it.
+class ApplicationContext : public std::enable_shared_from_this<ApplicationContext>, public SessionSource {
 public:
     // Creates, in this order: the catalogue, the analytics facade (which starts observing
     // `signedIn`), this device's identity, the video-quality monitor (then initialised). No
     // session, device session or provider list exists afterwards.
     static std::shared_ptr<ApplicationContext> make();
-    ~ApplicationContext();
+    ~ApplicationContext() override;
     ApplicationContext(const ApplicationContext&) = delete;
     ApplicationContext& operator=(const ApplicationContext&) = delete;
 
@@ -69,9 +73,11 @@ public:
     // The video-quality monitoring wrapper.
     const std::shared_ptr<VideoQualityMonitor>& videoQualityMonitor() const { return videoQualityMonitor_; }
     const std::shared_ptr<NQVDevice>& device() const { return device_; }
+    // Shows the alerts of the layers without screens (the session's sign-in errors).
+    const AlertPresenterPtr& alertPresenter() const { return alertPresenter_; }
 
     // YES while a viewer is signed in; observers get the current value, then every change.
-    platform::Property<bool>& signedIn() { return signedIn_; }
+    platform::Property<bool>& signedIn() override { return signedIn_; }
     const platform::Property<bool>& signedIn() const { return signedIn_; }
     bool isSignedIn() const { return signedIn_.value(); }
     void setSignedIn(bool signedIn) { signedIn_.set(signedIn); }
@@ -92,7 +98,7 @@ public:
     void processNewSession(QXSessionPtr session);
     Promise<QXSessionPtr> attemptAutoLogin();
     // The session at the moment of the call (none when signed out); sends nothing.
-    Promise<QXSessionPtr> loadUser();
+    Promise<QXSessionPtr> loadUser() override;
     Promise<QXSessionPtr> refreshUser();
     Promise<None> signOut();
 
@@ -131,6 +137,7 @@ private:
     std::shared_ptr<ChromecastManager> chromecast_;
     std::shared_ptr<VideoQualityMonitor> videoQualityMonitor_;
     std::shared_ptr<NQVDevice> device_;
+    AlertPresenterPtr alertPresenter_;
     platform::Property<bool> signedIn_{false};
     QXSessionPtr session_;
     std::shared_ptr<LoginTaskManager> loginTaskQueue_;

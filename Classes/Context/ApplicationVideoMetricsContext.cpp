@@ -1,10 +1,10 @@
-#include "Classes/Video/ApplicationVideoMetricsContext.hpp"
+#include "Classes/Context/ApplicationVideoMetricsContext.hpp"
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/Chromecast/ChromecastManager.hpp"
 #include "Classes/DataLayer/QXCatalog.hpp"
-#include "Classes/DataModels/QXSession.hpp"
-#include "Classes/DataModels/UserDataModel.hpp"
+#include "Classes/Session/QXSession.hpp"
+#include "Classes/Session/UserDataModel.hpp"
 
 namespace nqv {
 

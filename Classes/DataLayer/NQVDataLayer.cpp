@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 
 namespace nqv {
 

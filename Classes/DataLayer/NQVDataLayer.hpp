@@ -15,7 +15,7 @@
 
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
 #include "Classes/NQVPromise/Promise.hpp"
-#include "Platform/Foundation/MemoryCache.hpp"
+#include "Platform/Cache/MemoryCache.hpp"
 
 namespace nqv {
 

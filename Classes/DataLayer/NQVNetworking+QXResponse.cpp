@@ -1,6 +1,6 @@
 #include "Classes/DataLayer/NQVNetworking+QXResponse.hpp"
 
-#include "Categories/NSError+QXErrorResponseInfo.hpp"
+#include "Classes/QXResponses/NSError+QXErrorResponseInfo.hpp"
 #include "Classes/QXResponses/QXErrorResponses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/DataLayer/NQVNetworking+QXResponse.hpp"
 #include "Classes/QXResponses/QXNavigationMenuResponses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
-#include "Classes/Utils/PlatformUtilities.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/PlatformUtilities.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/Text.hpp"
 

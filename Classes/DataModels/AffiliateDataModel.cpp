@@ -1,4 +1,4 @@
-#include "Classes/Login/AffiliateDataModel.hpp"
+#include "Classes/DataModels/AffiliateDataModel.hpp"
 
 #include "Categories/NSString+Additions.hpp"
 #include "Classes/QXResponses/QXAffiliateResponses.hpp"

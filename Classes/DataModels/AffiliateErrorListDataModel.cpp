@@ -1,4 +1,4 @@
-#include "Classes/Login/AffiliateErrorListDataModel.hpp"
+#include "Classes/DataModels/AffiliateErrorListDataModel.hpp"
 
 #include <map>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "Classes/Login/AffiliateListDataModel.hpp"
+#include "Classes/DataModels/AffiliateListDataModel.hpp"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Login/AffiliateDataModel.hpp"
+#include "Classes/DataModels/AffiliateDataModel.hpp"
 
 namespace nqv {
 

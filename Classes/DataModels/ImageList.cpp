@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Classes/Utils/PlatformUtilities.hpp"
+#include "Platform/Foundation/Device.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 
 namespace nqv {
@@ -71,8 +71,10 @@ std::shared_ptr<const ImageList> masterListOf(const std::vector<ImageKindRow>& r
 enum class DeviceClass { Phone, Tablet, Neither };
 
 DeviceClass currentDeviceClass() {
-    if (PlatformUtilities::isPhone()) return DeviceClass::Phone;
-    if (PlatformUtilities::isTablet()) return DeviceClass::Tablet;
+    // The device identity directly: the models stand below the configuration that forwards it.
+    auto idiom = platform::Device::current().userInterfaceIdiom();
+    if (idiom == platform::UserInterfaceIdiom::Phone) return DeviceClass::Phone;
+    if (idiom == platform::UserInterfaceIdiom::Pad) return DeviceClass::Tablet;
     return DeviceClass::Neither;
 }
 

@@ -3,7 +3,7 @@
 // first in this order) with the choices the screens make from it (by kind, by type, by a desired
 // width, height or size), and the image-kind table of this device class.
 //
-// The device class is the platform's interface idiom (PlatformUtilities::isPhone / isTablet),
+// The device class is the platform's interface idiom (platform::Device, as PlatformUtilities::isPhone / isTablet read it),
 // which the application sets once at launch; tests switch it with the test kit's ScopedDevice. Each class's table and master list are built
 // once per process on first use (thread-safe), and the lookups use the current class's.
 //

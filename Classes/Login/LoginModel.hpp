@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "Classes/DataModels/UserDataModel.hpp"
-#include "Classes/Login/AffiliateDataModel.hpp"
+#include "Classes/Session/UserDataModel.hpp"
+#include "Classes/DataModels/AffiliateDataModel.hpp"
 
 namespace nqv {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/DataModels/LoginModel.hpp"
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Login/LoginModel.hpp"
+#include "Classes/Session/QXSession.hpp"
 #include "Classes/NQVPromise/Promise.hpp"
 
 namespace nqv {

@@ -1,4 +1,4 @@
-#include "Classes/BusinessIntelligenceMetrics.hpp"
+#include "Classes/Metrics/BusinessIntelligenceMetrics.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -8,12 +8,12 @@
 
 #include "Categories/NSDate+Additions.hpp"
 #include "Categories/NSTimeZone+Additions.hpp"
-#include "Classes/AppConfiguration.hpp"
-#include "Classes/DataModels/UserDataModel.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
+#include "Classes/Session/UserDataModel.hpp"
 #include "Classes/DataModels/VideoAsset.hpp"
-#include "Classes/Login/AffiliateDataModel.hpp"
+#include "Classes/DataModels/AffiliateDataModel.hpp"
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
-#include "Classes/Utils/PlatformUtilities.hpp"
+#include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Precondition.hpp"

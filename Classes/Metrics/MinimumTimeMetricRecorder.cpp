@@ -1,4 +1,4 @@
-#include "Classes/MinimumTimeMetricRecorder.hpp"
+#include "Classes/Metrics/MinimumTimeMetricRecorder.hpp"
 
 #include "Platform/Dispatch/Timer.hpp"
 #include "Platform/Foundation/Precondition.hpp"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "Classes/NQVMetrics.hpp"
+#include "Classes/Metrics/NQVMetrics.hpp"
 
 namespace platform {
 class Timer;

@@ -1,17 +1,17 @@
-#include "Classes/NQVMetrics.hpp"
+#include "Classes/Metrics/NQVMetrics.hpp"
 
 #include "Categories/NSURL+Additions.hpp"
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Session/SessionSource.hpp"
 #include "Classes/DataModels/EpisodeDataModel.hpp"
 #include "Classes/DataModels/ItemIdentifier.hpp"
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Session/QXSession.hpp"
 #include "Classes/DataModels/RatingDataModel.hpp"
-#include "Classes/DataModels/UserDataModel.hpp"
+#include "Classes/Session/UserDataModel.hpp"
 #include "Classes/DataModels/VideoAsset.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
-#include "Classes/Login/AffiliateDataModel.hpp"
+#include "Classes/DataModels/AffiliateDataModel.hpp"
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
-#include "Classes/Utils/PlatformUtilities.hpp"
+#include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Platform/Analytics/AnalyticsTracker.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
@@ -85,11 +85,11 @@ std::optional<std::string> milestoneForPercentage(std::int64_t percent) {
 
 }  // namespace
 
-NQVMetrics::NQVMetrics(std::weak_ptr<ApplicationContext> context) : context_(std::move(context)) {}
+NQVMetrics::NQVMetrics(std::weak_ptr<SessionSource> context) : context_(std::move(context)) {}
 
 NQVMetrics::~NQVMetrics() = default;
 
-std::shared_ptr<NQVMetrics> NQVMetrics::make(std::weak_ptr<ApplicationContext> context) {
+std::shared_ptr<NQVMetrics> NQVMetrics::make(std::weak_ptr<SessionSource> context) {
     auto metrics = std::shared_ptr<NQVMetrics>(new NQVMetrics(std::move(context)));
     metrics->start();
     return metrics;

@@ -25,7 +25,7 @@ class AnalyticsTracker;
 
 namespace nqv {
 
-class ApplicationContext;
+class SessionSource;
 class ItemIdentifier;
 class UserDataModel;
 class VideoAssetDataModel;
@@ -135,7 +135,7 @@ public:
     // `initWithContext:`. Points the analytics library at its configuration file and subscribes to
     // the context's signed-in flag (the first refresh runs now). A context not made yet (expired)
     // is allowed: the facade then reports the signed-out data until it is given a live one.
-    static std::shared_ptr<NQVMetrics> make(std::weak_ptr<ApplicationContext> context);
+    static std::shared_ptr<NQVMetrics> make(std::weak_ptr<SessionSource> context);
 
     NQVMetrics(const NQVMetrics&) = delete;
     NQVMetrics& operator=(const NQVMetrics&) = delete;
@@ -200,7 +200,7 @@ public:
     const std::optional<std::string>& campaignId() const { return campaignId_; }
 
 private:
-    explicit NQVMetrics(std::weak_ptr<ApplicationContext> context);
+    explicit NQVMetrics(std::weak_ptr<SessionSource> context);
     void start();
 
     // `trackEvent:pageNameParts:properties:`.
@@ -213,7 +213,7 @@ private:
     std::map<std::string, std::string> baseContextData() const;
     std::map<std::string, std::string> signedInContextData(const std::shared_ptr<UserDataModel>& user) const;
 
-    std::weak_ptr<ApplicationContext> context_;
+    std::weak_ptr<SessionSource> context_;
     std::map<std::string, std::string> sharedContextData_;
     std::optional<std::string> watchingAssetID_;
     std::optional<std::string> lastProgressMarkerSent_;

@@ -1,4 +1,4 @@
-#include "Classes/VideoMetricsDetails.hpp"
+#include "Classes/Metrics/VideoMetricsDetails.hpp"
 
 namespace nqv {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/NQVMetrics.hpp"
+#include "Classes/Metrics/NQVMetrics.hpp"
 
 namespace nqv {
 

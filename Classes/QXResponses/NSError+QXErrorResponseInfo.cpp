@@ -1,4 +1,4 @@
-#include "Categories/NSError+QXErrorResponseInfo.hpp"
+#include "Classes/QXResponses/NSError+QXErrorResponseInfo.hpp"
 
 #include "Classes/QXResponses/QXErrorResponses.hpp"
 

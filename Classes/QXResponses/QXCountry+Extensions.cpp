@@ -1,4 +1,4 @@
-#include "Classes/DataLayer/QXCountry+Extensions.hpp"
+#include "Classes/QXResponses/QXCountry+Extensions.hpp"
 
 #include <algorithm>
 #include <map>

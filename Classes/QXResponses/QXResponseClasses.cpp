@@ -95,7 +95,6 @@ const std::vector<const QXClass*>& responseClasses() {
         &QXSeriesPasslistResponse::staticClass(),
         &QXSeriesPassResponse::staticClass(),
         &QXWatchlistResponse::staticClass(),
-        &PellickPlaybackMarker::staticClass(),
     };
     return classes;
 }

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "Classes/Pellick/PellickPlaybackMarker.hpp"
 #include "Classes/QXResponses/QXAbstractResponses.hpp"
 #include "Classes/QXResponses/QXVideoPlaybackResponses.hpp"
 #include "Classes/QXResponses/QXCatalogAssetResponses.hpp"

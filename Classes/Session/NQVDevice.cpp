@@ -1,8 +1,8 @@
-#include "Classes/DataModels/NQVDevice.hpp"
+#include "Classes/Session/NQVDevice.hpp"
 
 #include <mutex>
 
-#include "Classes/Utils/PlatformUtilities.hpp"
+#include "Classes/Configuration/PlatformUtilities.hpp"
 
 namespace nqv {
 

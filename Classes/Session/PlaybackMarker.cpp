@@ -1,8 +1,7 @@
-#include "Classes/DataModels/PlaybackMarker.hpp"
+#include "Classes/Session/PlaybackMarker.hpp"
 
 #include "Categories/NSError+NQV.hpp"
-#include "Classes/ApplicationContext.hpp"
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Session/QXSession.hpp"
 
 namespace nqv {
 
@@ -22,7 +21,7 @@ bool PlaybackMarker::startedWatching() const { return completionDecimal_ > 0; }
 bool PlaybackMarker::finishedWatching() const { return completionDecimal_ > 0.95; }
 
 Promise<PlaybackMarkerPtr> PlaybackMarker::playbackMarkerForIdentifier(const std::optional<std::string>& identifier,
-                                                                        const std::shared_ptr<ApplicationContext>& context) {
+                                                                        const std::shared_ptr<SessionSource>& context) {
     if (!identifier || !context) return Promise<PlaybackMarkerPtr>::rejected(errorWithType(kPlaymarkerErrorType, 0));
     std::string cutId = *identifier;
     return context->loadUser().then([cutId](const QXSessionPtr& session) -> Outcome<PlaybackMarkerPtr> {

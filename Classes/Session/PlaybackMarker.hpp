@@ -8,10 +8,9 @@
 
 #include "Classes/DataModels/PlaybackMarkerDataModel.hpp"
 #include "Classes/NQVPromise/Promise.hpp"
+#include "Classes/Session/SessionSource.hpp"
 
 namespace nqv {
-
-class ApplicationContext;
 
 // Marker errors: type "playmarker" (domain "com.nqv.playmarker").
 inline constexpr const char* kPlaymarkerErrorType = "playmarker";
@@ -19,9 +18,10 @@ inline constexpr const char* kPlaymarkerErrorType = "playmarker";
 class PlaybackMarker {
 public:
     // The marker of a cut id for the signed-in viewer; rejects with "com.nqv.playmarker" code 0
-    // without a cut id or when signed out.
+    // without a cut id or when signed out. The context is whoever keeps the session (the
+    // application context).
     static Promise<std::shared_ptr<const PlaybackMarker>> playbackMarkerForIdentifier(
-        const std::optional<std::string>& identifier, const std::shared_ptr<ApplicationContext>& context);
+        const std::optional<std::string>& identifier, const std::shared_ptr<SessionSource>& context);
 
     // completion = position / duration when a non-zero duration is present, else 0.
     explicit PlaybackMarker(const PlaybackMarkerDataModel& model);

@@ -1,6 +1,6 @@
-#include "Classes/DataModels/QXSession+DataModels.hpp"
+#include "Classes/Session/QXSession+DataModels.hpp"
 
-#include "Classes/DataModels/QXSession+Internal.hpp"
+#include "Classes/Session/QXSession+Internal.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 

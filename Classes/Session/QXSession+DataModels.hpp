@@ -2,4 +2,4 @@
 // The session's profile-model load (`QXSession::loadUser`, declared with the class): a fresh
 // "UserProfileService" reply made into a new UserDataModel.
 
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Session/QXSession.hpp"

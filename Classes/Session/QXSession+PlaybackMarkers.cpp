@@ -1,16 +1,16 @@
 // The session's resume points: marker loads and saves run on the marker cache's queue, which is
 // also the one queue that writes the session's last-played record.
 
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Session/QXSession.hpp"
 
 #include "Classes/DataLayer/NQVNetworking+QXResponse.hpp"
-#include "Classes/DataModels/PlaybackMarker.hpp"
-#include "Classes/DataModels/QXSession+Internal.hpp"
+#include "Classes/Session/PlaybackMarker.hpp"
+#include "Classes/Session/QXSession+Internal.hpp"
 #include "Classes/DataModels/VideoAsset.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
-#include "Classes/Pellick/PellickPlaybackMarker.hpp"
+#include "Classes/Pellick/PellickResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 
 namespace nqv {
 
@@ -46,6 +46,7 @@ void QXSession::setLastPlayedOnMarkerQueue(LastPlayedDataModelPtr lastPlayed) {
 
 Promise<PlaybackMarkerDataModelPtr> QXSession::loadPlaybackMarkerV2(const std::optional<std::string>& cutId) {
     if (!cutId || cutId->empty()) return Promise<PlaybackMarkerDataModelPtr>::fulfilled(nullptr);
+    registerPellickResponseClasses();
     PromiseProvider<PlaybackMarkerDataModelPtr> provider;
     auto cache = playbackMarkerCache_;
     auto queue = cache->cacheQueue();

@@ -1,18 +1,18 @@
 // The session's watchlist: loads, additions and removals run on the process-wide watchlist queue,
 // where the cache lives; `assetInWatchList` reads the cache's published snapshot.
 
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Session/QXSession.hpp"
 
 #include "Categories/NSString+Additions.hpp"
 #include "Classes/DataLayer/NQVNetworking+QXResponse.hpp"
 #include "Classes/DataModels/ItemDataModel.hpp"
-#include "Classes/DataModels/QXSession+Internal.hpp"
+#include "Classes/Session/QXSession+Internal.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/QXResponses/QXCatalogAssetResponses.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Classes/QXResponses/QXTrayResponses.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
-#include "Classes/DataModels/NQVDevice.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
+#include "Classes/Session/NQVDevice.hpp"
 
 namespace nqv {
 

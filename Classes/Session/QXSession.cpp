@@ -2,24 +2,23 @@
 // profile-model load is in QXSession+DataModels.cpp, the watchlist in QXSession+Watchlist.cpp and
 // the resume points in QXSession+PlaybackMarkers.cpp.
 
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Session/QXSession.hpp"
 
 #include <chrono>
 
 #include "Categories/NSError+NQV.hpp"
 #include "Categories/NSString+AffiliateErrorCode.hpp"
 #include "Categories/NSString+Additions.hpp"
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/DataLayer/NQVNetworking+QXResponse.hpp"
-#include "Classes/DataModels/NQVDevice.hpp"
-#include "Classes/DataModels/QXSession+Internal.hpp"
+#include "Classes/Session/NQVDevice.hpp"
+#include "Classes/Session/QXSession+Internal.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 #include "Classes/QXResponses/QXVideoPlaybackResponses.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/Precondition.hpp"
-#include "Platform/UIKit/AlertView.hpp"
 
 namespace nqv {
 
@@ -56,12 +55,9 @@ DeviceRegistrationToken tokenFromRecord(const QXRegisterDeviceTokenResponse& rec
     return token;
 }
 
-void showLoginErrorAlert(const std::string& message) {
-    // The provider's own text, shown as it came: no string-table lookup, no delegate. Alerts live
-    // on the main thread, where the automatic sign-in normally runs its steps anyway.
-    auto show = [message] { platform::ui::AlertView::make("ERROR", message, nullptr, std::string("OK"))->show(); };
-    if (platform::isMainThread()) show();
-    else platform::DispatchQueue::main()->async(show);
+void showLoginErrorAlert(const AlertPresenterPtr& alerts, const std::string& message) {
+    // The provider's own text, shown as it came: no string-table lookup, no delegate.
+    if (alerts) alerts->showAlert("ERROR", message, "OK");
 }
 
 }  // namespace
@@ -94,7 +90,7 @@ void QXSession::setCurrentUser(UserDataModelPtr user) {
 
 // ---- automatic sign-in ------------------------------------------------------------------------
 
-Promise<QXSessionPtr> QXSession::attemptAutoLogin() {
+Promise<QXSessionPtr> QXSession::attemptAutoLogin(AlertPresenterPtr alerts) {
     auto token = QXSessionUtils::loadRegisterDeviceToken();
     if (!token) return Promise<QXSessionPtr>();
     // The new session is kept by the chain on purpose: it is nobody else's until the chain
@@ -103,7 +99,7 @@ Promise<QXSessionPtr> QXSession::attemptAutoLogin() {
     auto affiliateAccountId = std::make_shared<std::optional<std::string>>();
 
     return session->loginWithToken(*token)
-        .then([affiliateAccountId](const std::shared_ptr<QXClientLoginRequest>& login) -> Outcome<None> {
+        .then([affiliateAccountId, alerts](const std::shared_ptr<QXClientLoginRequest>& login) -> Outcome<None> {
             if (!login) {
                 // No readable login reply: nothing sound follows, and nothing is stored.
                 return sessionError(kSessionErrorLoginUnreadable, "The sign-in reply could not be read.");
@@ -111,7 +107,7 @@ Promise<QXSessionPtr> QXSession::attemptAutoLogin() {
             if (!isEmptyOrNull(login->affiliateErrorCode)) {
                 const std::string& code = *login->affiliateErrorCode;
                 QXSessionUtils::deleteDeviceRegistrationToken();
-                if (!isTimeoutError(code)) showLoginErrorAlert(ensureString(login->affiliateErrorMessage));
+                if (!isTimeoutError(code)) showLoginErrorAlert(alerts, ensureString(login->affiliateErrorMessage));
                 // The provider refused the sign-in: the viewer stays signed out.
                 return errorWithType(kSessionErrorType, kSessionErrorLoginRefused,
                                      json{{platform::kLocalizedDescriptionKey, ensureString(login->affiliateErrorMessage)},

@@ -25,12 +25,13 @@
 #include "Classes/DataLayer/NQVDataLayer.hpp"
 #include "Classes/DataModels/LastPlayedDataModel.hpp"
 #include "Classes/DataModels/PlaybackMarkerDataModel.hpp"
-#include "Classes/DataModels/UserDataModel.hpp"
+#include "Classes/Session/UserDataModel.hpp"
 #include "Classes/NQVNetworking/NQVNetworkingResponse.hpp"
 #include "Classes/NQVPromise/Promise.hpp"
 #include "Classes/QXResponses/QXResponseObject.hpp"
-#include "Classes/Utils/QXSessionUtils.hpp"
-#include "Classes/WEVPlaybackMarkerCache.hpp"
+#include "Classes/Session/AlertPresenter.hpp"
+#include "Classes/Session/QXSessionUtils.hpp"
+#include "Classes/Cache/WEVPlaybackMarkerCache.hpp"
 
 namespace nqv {
 
@@ -72,8 +73,9 @@ public:
     // The automatic sign-in with the stored token: MobileLogin, the profile, then the session
     // with its current user. An empty (false) promise when no token is stored: nothing is sent.
     // A provider error code ends it: the token is deleted, a non-time-out code shows the
-    // "ERROR" alert, and the promise rejects (the viewer stays signed out). Start on the main queue.
-    static Promise<QXSessionPtr> attemptAutoLogin();
+    // "ERROR" alert through `alerts` (the session has no screens of its own), and the promise
+    // rejects (the viewer stays signed out). Start on the main queue.
+    static Promise<QXSessionPtr> attemptAutoLogin(AlertPresenterPtr alerts);
     Promise<std::shared_ptr<QXClientLoginRequest>> loginWithToken(const DeviceRegistrationToken& token);
     Promise<std::shared_ptr<QXUserProfileResponse>> loadUserProfile();
     // (DataModels) A new profile model from a fresh profile reply.

@@ -1,10 +1,10 @@
-#include "Classes/Utils/QXSessionUtils.hpp"
+#include "Classes/Session/QXSessionUtils.hpp"
 
 #include <mutex>
 
 #include <fmt/format.h>
 
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Platform/Foundation/SecureStore.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/TextValues.hpp"

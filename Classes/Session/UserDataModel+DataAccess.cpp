@@ -1,4 +1,4 @@
-#include "Classes/DataModels/UserDataModel+DataAccess.hpp"
+#include "Classes/Session/UserDataModel+DataAccess.hpp"
 
 #include <mutex>
 

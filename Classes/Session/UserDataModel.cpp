@@ -1,8 +1,8 @@
-#include "Classes/DataModels/UserDataModel.hpp"
+#include "Classes/Session/UserDataModel.hpp"
 
-#include "Classes/AppConfiguration.hpp"
-#include "Classes/DataLayer/QXCountry+Extensions.hpp"
-#include "Classes/DataModels/QXParentalControl.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
+#include "Classes/QXResponses/QXCountry+Extensions.hpp"
+#include "Classes/Configuration/QXParentalControl.hpp"
 #include "Classes/QXResponses/QXAffiliateResponses.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Platform/Foundation/Precondition.hpp"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Login/AffiliateDataModel.hpp"
-#include "Classes/Login/AffiliateListDataModel.hpp"
+#include "Classes/DataModels/AffiliateDataModel.hpp"
+#include "Classes/DataModels/AffiliateListDataModel.hpp"
 
 namespace nqv {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "Classes/DataModels/ItemIdentifier.hpp"
-#include "Classes/DataModels/QXSession.hpp"
+#include "Classes/Session/QXSession.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/QXResponses/QXVideoPlaybackResponses.hpp"
-#include "Classes/Utils/PlatformUtilities.hpp"
+#include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Dispatch/Timer.hpp"
 #include "Platform/Foundation/SystemLog.hpp"

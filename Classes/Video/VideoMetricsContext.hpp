@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "Classes/BusinessIntelligenceMetrics.hpp"
+#include "Classes/Metrics/BusinessIntelligenceMetrics.hpp"
 #include "Classes/NQVPromise/Promise.hpp"
 
 namespace nqv {

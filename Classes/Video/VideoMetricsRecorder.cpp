@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Classes/BusinessIntelligenceMetrics.hpp"
+#include "Classes/Metrics/BusinessIntelligenceMetrics.hpp"
 #include "Classes/DataModels/VideoAsset.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/Video/VideoMetricsContext.hpp"
 #include "Classes/Video/VideoMetricsPlayback.hpp"
-#include "Classes/VideoMetricsDetails.hpp"
+#include "Classes/Metrics/VideoMetricsDetails.hpp"
 #include "Platform/AV/PlayerObservable.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Dispatch/Timer.hpp"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Classes/NQVMetrics.hpp"
+#include "Classes/Metrics/NQVMetrics.hpp"
 #include "Platform/Reactive/Subscription.hpp"
 
 namespace platform {

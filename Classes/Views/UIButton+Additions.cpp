@@ -1,4 +1,4 @@
-#include "Categories/UIButton+Additions.hpp"
+#include "Classes/Views/UIButton+Additions.hpp"
 
 #include "Classes/Views/NQVFonts.hpp"
 

@@ -1,4 +1,4 @@
-#include "Categories/UIColor+Appearance.hpp"
+#include "Classes/Views/UIColor+Appearance.hpp"
 
 namespace nqv::Appearance {
 

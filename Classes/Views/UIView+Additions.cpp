@@ -1,4 +1,4 @@
-#include "Categories/UIView+Additions.hpp"
+#include "Classes/Views/UIView+Additions.hpp"
 
 namespace nqv {
 

@@ -1,4 +1,4 @@
-#include "Categories/UIView+BaselineConstraints.hpp"
+#include "Classes/Views/UIView+BaselineConstraints.hpp"
 
 #include "Platform/UIKit/AutoLayout.hpp"
 

@@ -1,4 +1,4 @@
-#include "Categories/UIView+NQVLayout.hpp"
+#include "Classes/Views/UIView+NQVLayout.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Platform/Foundation/MemoryCache.hpp"
+#include "Platform/Cache/MemoryCache.hpp"
 
 #include "Platform/Reactive/NotificationCenter.hpp"
 

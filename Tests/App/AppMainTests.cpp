@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "App/AppMain.hpp"
-#include "Classes/AppConfiguration.hpp"
-#include "Classes/Utils/QXSessionUtils.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
+#include "Classes/Session/QXSessionUtils.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Categories/UIView+NQVLayout.hpp"
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Views/UIView+NQVLayout.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
+#include "Classes/DataModels/WEVNavigationMenuItem.hpp"
 #include "Classes/DataLayer/QXCatalog.hpp"
-#include "Classes/NQVMetrics.hpp"
+#include "Classes/Metrics/NQVMetrics.hpp"
 #include "Platform/Analytics/AnalyticsTracker.hpp"
 #include "Platform/UIKit/Device.hpp"
 #include "Tests/Classes/DataLayer/CatalogStandIn.hpp"

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "Categories/NSArray+Filtering.hpp"
+#include "Classes/DataModels/NSArray+Filtering.hpp"
 #include "Categories/NSArray+Map.hpp"
 #include "Classes/DataModels/ItemIdentifier.hpp"
 

@@ -3,12 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/AppConfiguration.hpp"
-#include "Classes/DataLayer/QXCountry+Extensions.hpp"
-#include "Classes/DataModels/UserDataModel.hpp"
-#include "Classes/Login/AffiliateErrorListDataModel.hpp"
-#include "Classes/Utils/QXSessionUtils.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
+#include "Classes/QXResponses/QXCountry+Extensions.hpp"
+#include "Classes/Session/UserDataModel.hpp"
+#include "Classes/DataModels/AffiliateErrorListDataModel.hpp"
+#include "Classes/Session/QXSessionUtils.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Classes/Utils/UDID.hpp"
 #include "Platform/Analytics/AnalyticsTracker.hpp"
 #include "Platform/Foundation/Device.hpp"

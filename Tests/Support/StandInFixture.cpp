@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/Net/CookieJar.hpp"
 #include "Tests/Support/ProcessState.hpp"

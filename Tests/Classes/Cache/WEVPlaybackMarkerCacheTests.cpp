@@ -1,6 +1,6 @@
 // The resume-point cache on its own queue.
 
-#include "Classes/WEVPlaybackMarkerCache.hpp"
+#include "Classes/Cache/WEVPlaybackMarkerCache.hpp"
 
 #include <future>
 

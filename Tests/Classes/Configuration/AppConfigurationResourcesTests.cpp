@@ -10,8 +10,8 @@
 
 #include <gmock/gmock.h>
 
-#include "Classes/AppConfiguration.hpp"
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/PropertyList.hpp"
 #include "Platform/Foundation/URL.hpp"

@@ -6,7 +6,8 @@
 
 #include <gmock/gmock.h>
 
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
+#include "Classes/DataModels/WEVNavigationMenuItem.hpp"
 #include "Platform/Foundation/Device.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/PropertyList.hpp"

@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "Classes/Utils/PlatformUtilities.hpp"
+#include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Classes/Utils/RunContext.hpp"
 #include "Classes/Utils/UDID.hpp"
 #include "Platform/Foundation/Device.hpp"

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "Classes/Utils/QXUrlRegistry.hpp"
+#include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/URL.hpp"

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "Classes/Utils/ValidationUtils.hpp"
+#include "Classes/Configuration/ValidationUtils.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Tests/Classes/Utils/FreshProcess.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/Login/LoginTaskManager.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Tests/Classes/Session/SessionTestEnvironment.hpp"

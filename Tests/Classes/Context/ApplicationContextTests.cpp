@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/DataLayer/QXCatalog.hpp"
 #include "Classes/DataModels/ItemIdentifier.hpp"
 #include "Classes/DataModels/LandingDataModel.hpp"
 #include "Classes/DataModels/MovieDataModel.hpp"
-#include "Classes/DataModels/NQVDevice.hpp"
+#include "Classes/Session/NQVDevice.hpp"
 #include "Classes/DataModels/ProductBrowseDataModel.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Classes/Video/NQVFPSVideoDataModel.hpp"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/Chromecast/ChromecastManager.hpp"
-#include "Classes/Video/ApplicationVideoMetricsContext.hpp"
+#include "Classes/Context/ApplicationVideoMetricsContext.hpp"
 #include "Tests/Support/Settle.hpp"
 #include "Tests/Support/StandInFixture.hpp"
 

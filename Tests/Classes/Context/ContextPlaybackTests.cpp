@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/Chromecast/ChromecastMediaDataModel.hpp"
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
 #include "Platform/Net/HTTPCookie.hpp"

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "Classes/DataModels/ItemIdentifier.hpp"
-#include "Classes/DataModels/QXParentalControl.hpp"
+#include "Classes/Configuration/QXParentalControl.hpp"
 #include "Classes/DataModels/ViewTypeParameters.hpp"
 #include "Classes/DataModels/WEVNavigationMenuItem.hpp"
 #include "Platform/Foundation/Precondition.hpp"

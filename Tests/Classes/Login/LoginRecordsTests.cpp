@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/DataLayer/QXCountry+Extensions.hpp"
-#include "Classes/DataModels/LoginModel.hpp"
-#include "Classes/Login/AffiliateErrorListDataModel.hpp"
-#include "Classes/Login/AffiliateListDataModel.hpp"
+#include "Classes/QXResponses/QXCountry+Extensions.hpp"
+#include "Classes/Login/LoginModel.hpp"
+#include "Classes/DataModels/AffiliateErrorListDataModel.hpp"
+#include "Classes/DataModels/AffiliateListDataModel.hpp"
 #include "Classes/Login/LoginTaskManager.hpp"
 #include "Classes/QXResponses/QXAffiliateResponses.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/AppConfiguration.hpp"
-#include "Classes/BusinessIntelligenceMetrics.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
+#include "Classes/Metrics/BusinessIntelligenceMetrics.hpp"
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
-#include "Classes/Utils/PlatformUtilities.hpp"
+#include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Net/CookieJar.hpp"

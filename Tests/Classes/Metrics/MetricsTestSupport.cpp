@@ -1,6 +1,6 @@
 #include "Tests/Classes/Metrics/MetricsTestSupport.hpp"
 
-#include "Classes/Login/AffiliateDataModel.hpp"
+#include "Classes/DataModels/AffiliateDataModel.hpp"
 #include "Classes/QXResponses/QXAffiliateResponses.hpp"
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Tests/Classes/DataModels/ContentModelTestSupport.hpp"

@@ -10,9 +10,9 @@
 
 #include "Classes/DataModels/EpisodeDataModel.hpp"
 #include "Classes/DataModels/MovieDataModel.hpp"
-#include "Classes/DataModels/UserDataModel.hpp"
+#include "Classes/Session/UserDataModel.hpp"
 #include "Classes/DataModels/VideoAsset.hpp"
-#include "Classes/NQVMetrics.hpp"
+#include "Classes/Metrics/NQVMetrics.hpp"
 #include "Classes/Video/VideoMetricsContext.hpp"
 #include "Classes/Video/VideoMetricsPlayback.hpp"
 #include "Platform/AV/ControllablePlayer.hpp"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/MinimumTimeMetricRecorder.hpp"
-#include "Classes/VideoMetricsDetails.hpp"
+#include "Classes/Metrics/MinimumTimeMetricRecorder.hpp"
+#include "Classes/Metrics/VideoMetricsDetails.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"

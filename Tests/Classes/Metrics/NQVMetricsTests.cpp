@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/ApplicationContext.hpp"
-#include "Classes/DataModels/QXSession.hpp"
-#include "Classes/NQVMetrics.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
+#include "Classes/Session/QXSession.hpp"
+#include "Classes/Metrics/NQVMetrics.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"

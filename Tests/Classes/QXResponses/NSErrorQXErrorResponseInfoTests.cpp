@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Categories/NSError+QXErrorResponseInfo.hpp"
+#include "Classes/QXResponses/NSError+QXErrorResponseInfo.hpp"
 #include "Classes/QXResponses/QXErrorResponses.hpp"
 #include "Classes/QXResponses/QXRegisterDeviceTokenResponse+Coding.hpp"
 

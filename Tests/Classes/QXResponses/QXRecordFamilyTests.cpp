@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/Pellick/PellickPlaybackMarker.hpp"
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 #include "Platform/Foundation/SystemLog.hpp"

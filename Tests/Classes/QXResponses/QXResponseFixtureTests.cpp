@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/Pellick/PellickResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Tests/Classes/QXResponses/ResponseTestSupport.hpp"
@@ -77,7 +78,9 @@ TEST(QXResponseFixtureTests, TheSamplesFillEveryFieldThatARecordCanHold) {
     }
     // No reply builds these (no field, list or type name leads to them); `bitrate` has no element kind.
     const std::set<std::string_view> unreachable = {"QXMarker", "QXPRatingResponse"};
-    for (const QXClass* recordClass : responseClasses()) {
+    auto classes = responseClasses();
+    classes.insert(classes.end(), pellickResponseClasses().begin(), pellickResponseClasses().end());
+    for (const QXClass* recordClass : classes) {
         if (unreachable.contains(recordClass->name())) continue;
         for (const auto& field : recordClass->fields()) {
             if (recordClass->name() == "QXAdaptiveVideoResponse" && field.name == "bitrate") continue;

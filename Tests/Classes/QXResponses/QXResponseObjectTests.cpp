@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/Pellick/PellickResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 
@@ -72,7 +73,11 @@ TEST(QXResponseObjectTests, EveryListTableAgreesWithTheMembersItFills) {
 }
 
 TEST(QXResponseObjectTests, EveryRecordClassIsRegisteredByNameAndCreatesItsOwnKind) {
-    const auto& classes = responseClasses();
+    // The resume point's record registers from its own area, above the service's records.
+    registerPellickResponseClasses();
+    auto classes = responseClasses();
+    EXPECT_EQ(classes.size(), 88u);
+    classes.insert(classes.end(), pellickResponseClasses().begin(), pellickResponseClasses().end());
     EXPECT_EQ(classes.size(), 89u);  // the root and its 88 record classes; casting adds its own two
     std::set<std::string_view> names;
     for (const QXClass* recordClass : classes) {

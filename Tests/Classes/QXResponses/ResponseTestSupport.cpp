@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "Classes/Pellick/PellickResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Platform/Net/XMLDictionary.hpp"
 
@@ -35,6 +36,8 @@ std::vector<nlohmann::json> manifestEntries(const std::string& relativePath) {
 namespace {
 
 QXKind kindOfClassNamed(const nlohmann::json& entry, const char* key) {
+    // The samples include the resume-point service's replies, whose records register from their own area.
+    registerPellickResponseClasses();
     const QXClass* recordClass = QXClass::classNamed(entry.at(key).get<std::string>());
     if (!recordClass) throw std::runtime_error(fmt::format("unknown class {} in manifest", reportText(entry.at(key))));
     return QXKind::record(*recordClass);

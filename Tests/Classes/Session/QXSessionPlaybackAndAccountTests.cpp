@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/ApplicationContext.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Classes/QXResponses/QXVideoPlaybackResponses.hpp"
 #include "Tests/Classes/Session/SessionTestEnvironment.hpp"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/ApplicationContext.hpp"
-#include "Classes/DataModels/PlaybackMarker.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
+#include "Classes/Session/PlaybackMarker.hpp"
 #include "Classes/DataModels/VideoAsset.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/QXResponses/QXTrayResponses.hpp"

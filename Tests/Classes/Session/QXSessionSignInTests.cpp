@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Categories/NSString+AffiliateErrorCode.hpp"
+#include "Classes/Context/AlertViewPresenter.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Tests/Classes/Session/SessionTestEnvironment.hpp"
@@ -12,6 +13,8 @@ namespace {
 
 class QXSessionSignInTest : public SessionTest {
 protected:
+    // The alerts the application shows: the context's presenter of the UI kit's alert views.
+    static AlertPresenterPtr alerts() { return std::make_shared<AlertViewPresenter>(); }
     static std::string loginReply(const std::string& errorCode, const std::string& message) {
         nlohmann::json login = {{"affiliateErrorCode", errorCode},
                                 {"affiliateErrorMessage", message},
@@ -25,7 +28,7 @@ protected:
 };
 
 TEST_F(QXSessionSignInTest, WithoutAStoredTokenNothingIsSent) {
-    EXPECT_FALSE(QXSession::attemptAutoLogin());
+    EXPECT_FALSE(QXSession::attemptAutoLogin(alerts()));
     EXPECT_EQ(server->requestCount(), 0u);
 }
 
@@ -33,7 +36,7 @@ TEST_F(QXSessionSignInTest, AutomaticSignInStoresTheRememberMeTokenAndSetsTheVie
     installProviders();
     QXSessionUtils::saveDeviceRegistrationToken(storedToken());
     platform::ScopedLogCapture log;
-    auto result = settle(QXSession::attemptAutoLogin());
+    auto result = settle(QXSession::attemptAutoLogin(alerts()));
     ASSERT_FALSE(result.error) << result.error->userInfo.dump();
     ASSERT_TRUE(result.value && result.value->currentUser());
     auto user = result.value->currentUser();
@@ -73,7 +76,7 @@ TEST_F(QXSessionSignInTest, AProviderErrorEndsTheSignIn) {
         server->clearRequests();
         replyWith("POST", "/qx/NQV/login/mobile/CABLECO", loginReply(c.code, "Your provider refused."));
 
-        auto result = settle(QXSession::attemptAutoLogin());
+        auto result = settle(QXSession::attemptAutoLogin(alerts()));
         ASSERT_TRUE(result.error) << c.code;
         EXPECT_FALSE(result.value);
         EXPECT_FALSE(QXSessionUtils::loadRegisterDeviceToken()) << "the token is deleted: " << c.code;
@@ -96,7 +99,7 @@ TEST_F(QXSessionSignInTest, UnusableLoginRepliesSignNobodyIn) {
     for (const char* reply : {R"({"other":{}})", R"({"clientLoginRequest":{"affiliateErrorCode":""}})", "[1,2]"}) {
         QXSessionUtils::saveDeviceRegistrationToken(storedToken());
         replyWith("POST", "/qx/NQV/login/mobile/CABLECO", reply);
-        auto result = settle(QXSession::attemptAutoLogin());
+        auto result = settle(QXSession::attemptAutoLogin(alerts()));
         EXPECT_TRUE(result.error) << reply;
         EXPECT_EQ(QXSessionUtils::loadRegisterDeviceToken()->token, "DEVREG-OLD") << "nothing is stored: " << reply;
     }
@@ -109,7 +112,7 @@ TEST_F(QXSessionSignInTest, AProfileWhoseProviderIsNotListedIsRefusedNotACrash) 
     replyWith("GET", "/qx/NQV/profile/get/IPHONE",
               R"({"response":{"responseType":"OK","body":{"@xsi.type":"userProfileResponse","tkey":"U7",
                   "affiliateCode":"GONECO"}}})");
-    auto result = settle(QXSession::attemptAutoLogin());
+    auto result = settle(QXSession::attemptAutoLogin(alerts()));
     ASSERT_TRUE(result.error);
     EXPECT_FALSE(result.value);
 

@@ -12,7 +12,7 @@
 
 #include <gmock/gmock.h>
 
-#include "Classes/Utils/QXSessionUtils.hpp"
+#include "Classes/Session/QXSessionUtils.hpp"
 #include "Classes/Utils/UDID.hpp"
 #include "Platform/Foundation/SecureStore.hpp"
 #include "Platform/Foundation/SystemLog.hpp"

@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/DataLayer/QXCountry+Extensions.hpp"
-#include "Classes/DataModels/QXSession.hpp"
-#include "Classes/DataModels/UserDataModel.hpp"
-#include "Classes/Login/AffiliateErrorListDataModel.hpp"
-#include "Classes/Login/AffiliateListDataModel.hpp"
+#include "Classes/QXResponses/QXCountry+Extensions.hpp"
+#include "Classes/Session/QXSession.hpp"
+#include "Classes/Session/UserDataModel.hpp"
+#include "Classes/DataModels/AffiliateErrorListDataModel.hpp"
+#include "Classes/DataModels/AffiliateListDataModel.hpp"
 #include "Classes/QXResponses/QXAffiliateResponses.hpp"
-#include "Classes/Utils/QXSessionUtils.hpp"
+#include "Classes/Session/QXSessionUtils.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/Net/CookieJar.hpp"

@@ -1,11 +1,11 @@
 // The viewer's profile model built from profile replies, and the rating lookup.
 
-#include "Classes/DataModels/UserDataModel.hpp"
+#include "Classes/Session/UserDataModel.hpp"
 
 #include <gtest/gtest.h>
 
-#include "Classes/DataLayer/QXCountry+Extensions.hpp"
-#include "Classes/DataModels/QXParentalControl.hpp"
+#include "Classes/QXResponses/QXCountry+Extensions.hpp"
+#include "Classes/Configuration/QXParentalControl.hpp"
 #include "Classes/QXResponses/QXAffiliateResponses.hpp"
 #include "Classes/QXResponses/QXProfileResponses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Video/VideoMetricsRecorder.hpp"
-#include "Classes/VideoMetricsDetails.hpp"
+#include "Classes/Metrics/VideoMetricsDetails.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Reactive/NotificationCenter.hpp"
 #include "Platform/UIKit/Application.hpp"

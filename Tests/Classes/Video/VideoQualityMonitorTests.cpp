@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/AppConfiguration.hpp"
+#include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
-#include "Classes/VideoQualityMonitor.hpp"
+#include "Classes/Video/VideoQualityMonitor.hpp"
 #include "Platform/AV/ControllablePlayer.hpp"
 #include "Platform/Analytics/AnalyticsTracker.hpp"
 #include "Platform/Analytics/ReportPoster.hpp"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Categories/UIButton+Additions.hpp"
-#include "Categories/UIView+NQVLayout.hpp"
+#include "Classes/Views/UIButton+Additions.hpp"
+#include "Classes/Views/UIView+NQVLayout.hpp"
 #include "Classes/Views/NQVLabel.hpp"
 #include "Classes/Views/Separator.hpp"
 #include "Platform/UIKit/AutoLayout.hpp"

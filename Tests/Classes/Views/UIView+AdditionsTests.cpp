@@ -1,10 +1,10 @@
-#include "Categories/UIView+Additions.hpp"
+#include "Classes/Views/UIView+Additions.hpp"
 
 #include <gtest/gtest.h>
 
-#include "Categories/UIButton+Additions.hpp"
-#include "Categories/UIColor+Appearance.hpp"
-#include "Categories/UIView+BaselineConstraints.hpp"
+#include "Classes/Views/UIButton+Additions.hpp"
+#include "Classes/Views/UIColor+Appearance.hpp"
+#include "Classes/Views/UIView+BaselineConstraints.hpp"
 #include "Classes/Views/NQVFonts.hpp"
 #include "Classes/Views/NQVLabel.hpp"
 #include "Platform/UIKit/AutoLayout.hpp"
