@@ -1,4 +1,4 @@
-#include "Categories/UIView+ImageAsset.hpp"
+#include "Classes/Views/UIView+ImageAsset.hpp"
 
 #include <gtest/gtest.h>
 
