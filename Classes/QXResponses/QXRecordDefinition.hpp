@@ -183,7 +183,9 @@ const QXClass* superclassOf() {
 #define NQV_RESPONSE_CLASS_TABLE(ClassName, ...)                                                      \
     const ::nqv::QXClass& ClassName::staticClass() {                                                 \
         using Self = ClassName;                                                                       \
-        static const ::nqv::QXClass instance = ::nqv::detail::makeClass<Self>(#ClassName, __VA_ARGS__); \
+        /* Never destroyed: replies still parsing on worker threads at exit read it. */               \
+        static const ::nqv::QXClass& instance =                                                       \
+            *new ::nqv::QXClass(::nqv::detail::makeClass<Self>(#ClassName, __VA_ARGS__));             \
         return instance;                                                                              \
     }
 

@@ -10,26 +10,28 @@
 #include "Classes/Metrics/NQVMetrics.hpp"
 #include "Platform/Analytics/AnalyticsTracker.hpp"
 #include "Platform/UIKit/Device.hpp"
-#include "Tests/Classes/DataLayer/CatalogStandIn.hpp"
 #include "Tests/Classes/Utils/FreshProcess.hpp"
 #include "Tests/Support/ScopedDevice.hpp"
+#include "Tests/Support/Settle.hpp"
+#include "Tests/Support/StandInFixture.hpp"
 
 namespace nqv {
 namespace {
 
 TEST(DeviceIdentity, ATabletSettingIsSeenByServiceCallsLayoutMetricsAndAnalytics) {
     testing::FreshProcess process;
+    testing::StandInFixture standIn;
     ::setenv("NQVQX_DEVICE_CLASS", "tablet", 1);
     // What the application does once at start.
     auto device = testing::ScopedDevice::fromSettings();
-    testing::CatalogStandIn standIn;
+    ::unsetenv("NQVQX_DEVICE_CLASS");
     platform::analytics::AnalyticsTracker::shared().resetForTesting();
 
     auto catalog = std::make_shared<QXCatalog>();
-    auto result = testing::waitFor(catalog->loadBundle("B20"));
-    ASSERT_TRUE(result.settled);
+    auto result = testing::settle(catalog->loadBundle("B20"));
+    ASSERT_TRUE(result.isSettled);
     EXPECT_EQ(result.error, nullptr);
-    auto requests = standIn.server().requests();
+    auto requests = testing::StandInFixture::server().requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_NE(requests[0].query.find("deviceCode=IPAD"), std::string::npos) << requests[0].query;
     EXPECT_EQ(AppConfiguration::rootNavigationItem()->url()->absoluteString(), "mock:RootNav-iPad.json");

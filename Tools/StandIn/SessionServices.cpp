@@ -184,24 +184,25 @@ json SessionServices::trayItem(const std::string& offeringTkey, std::optional<do
 }
 
 std::optional<CannedReply> SessionServices::answer(const SessionRequest& request) {
-    static const std::regex kMobileLogin("^/qx/[^/]+/login/mobile/([^/]+)$");
-    static const std::regex kRegisterToken("^/qx/[^/]+/device/registertoken$");
-    static const std::regex kActivate("^/qx/[^/]+/device/activate$");
-    static const std::regex kProfile("^/qx/[^/]+/profile/get/[^/]+$");
-    static const std::regex kPlayStart("^/qx/[^/]+/playback/start/[^/]*/[^/]*/[^/]+$");
-    static const std::regex kPlayStop("^/qx/[^/]+/playback/stop$");
-    static const std::regex kKeepAlive("^/qx/[^/]+/playback/keepalive$");
-    static const std::regex kRegister("^/qx/[^/]+/profile/register$");
-    static const std::regex kUpdateProfile("^/qx/[^/]+/profile/update$");
-    static const std::regex kParentalControls("^/qx/[^/]+/profile/parentalcontrols$");
-    static const std::regex kChangePIN("^/qx/[^/]+/profile/pin/change/[^/]+$");
-    static const std::regex kForgotPIN("^/qx/[^/]+/profile/pin/forgot/[^/]+$");
-    static const std::regex kEntitlement("^/qx/[^/]+/drm/entitlement$");
-    static const std::regex kWatchlist("^/qx/[^/]+/user/([^/]+)/watchlist$");
-    static const std::regex kUpdateWatchlist("^/qx/[^/]+/user/([^/]+)/watchlist/update$");
-    static const std::regex kMarker("^/qx/[^/]+/marker/get/([^/]+)$");
-    static const std::regex kSaveMarker("^/qx/[^/]+/marker/save$");
-    static const std::regex kContinueWatching("^/qx/[^/]+/user/continuewatching$");
+    // Never destroyed: a server kept for a whole run may still answer while the process exits.
+    static const std::regex& kMobileLogin = *new std::regex("^/qx/[^/]+/login/mobile/([^/]+)$");
+    static const std::regex& kRegisterToken = *new std::regex("^/qx/[^/]+/device/registertoken$");
+    static const std::regex& kActivate = *new std::regex("^/qx/[^/]+/device/activate$");
+    static const std::regex& kProfile = *new std::regex("^/qx/[^/]+/profile/get/[^/]+$");
+    static const std::regex& kPlayStart = *new std::regex("^/qx/[^/]+/playback/start/[^/]*/[^/]*/[^/]+$");
+    static const std::regex& kPlayStop = *new std::regex("^/qx/[^/]+/playback/stop$");
+    static const std::regex& kKeepAlive = *new std::regex("^/qx/[^/]+/playback/keepalive$");
+    static const std::regex& kRegister = *new std::regex("^/qx/[^/]+/profile/register$");
+    static const std::regex& kUpdateProfile = *new std::regex("^/qx/[^/]+/profile/update$");
+    static const std::regex& kParentalControls = *new std::regex("^/qx/[^/]+/profile/parentalcontrols$");
+    static const std::regex& kChangePIN = *new std::regex("^/qx/[^/]+/profile/pin/change/[^/]+$");
+    static const std::regex& kForgotPIN = *new std::regex("^/qx/[^/]+/profile/pin/forgot/[^/]+$");
+    static const std::regex& kEntitlement = *new std::regex("^/qx/[^/]+/drm/entitlement$");
+    static const std::regex& kWatchlist = *new std::regex("^/qx/[^/]+/user/([^/]+)/watchlist$");
+    static const std::regex& kUpdateWatchlist = *new std::regex("^/qx/[^/]+/user/([^/]+)/watchlist/update$");
+    static const std::regex& kMarker = *new std::regex("^/qx/[^/]+/marker/get/([^/]+)$");
+    static const std::regex& kSaveMarker = *new std::regex("^/qx/[^/]+/marker/save$");
+    static const std::regex& kContinueWatching = *new std::regex("^/qx/[^/]+/user/continuewatching$");
 
     const std::string& path = request.path;
     const bool isGet = request.method == "GET";

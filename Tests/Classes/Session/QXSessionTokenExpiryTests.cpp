@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/Context/AlertViewPresenter.hpp"
 #include "Tests/Classes/Session/SessionTestEnvironment.hpp"
 
 namespace nqv::session_testing {
@@ -21,7 +22,7 @@ TEST_F(QXSessionTokenExpiryTest, AnExpirationTimeBeyondTheClockIsClamped) {
                                  {{"userTkey", "U1"}, {"authnDataElement", "A9"}, {"token", "DEVREG-9"},
                                   {"expirationTime", expiration}}}};
         replyWith("POST", "/qx/NQV/login/mobile/CABLECO", nlohmann::json{{"clientLoginRequest", login}}.dump());
-        settle(QXSession::attemptAutoLogin());
+        settle(QXSession::attemptAutoLogin(std::make_shared<AlertViewPresenter>()));
         auto stored = QXSessionUtils::loadRegisterDeviceToken();
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->token, "DEVREG-9");
