@@ -1,6 +1,6 @@
 #include "Classes/Cache/WEVPlaybackMarkerCache.hpp"
 
-#include "Platform/Foundation/Precondition.hpp"
+#include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Foundation/Text.hpp"
 
 namespace nqv {
@@ -13,8 +13,8 @@ platform::DispatchQueuePtr WEVPlaybackMarkerCache::cacheQueue() {
 }
 
 void WEVPlaybackMarkerCache::requireQueue() const {
-    platform::requireParameter(playbackCacheSerialQueue_ && platform::DispatchQueue::current() == playbackCacheSerialQueue_,
-                               "[DispatchQueue current] == [WEVPlaybackMarkerCache cacheQueue]");
+    // Before the queue is made no caller can be on it (the current queue is never null).
+    platform::requireQueue(playbackCacheSerialQueue_, "[DispatchQueue current] == [WEVPlaybackMarkerCache cacheQueue]");
 }
 
 std::string WEVPlaybackMarkerCache::normalizeKey(const std::string& key) {

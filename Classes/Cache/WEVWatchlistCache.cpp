@@ -6,7 +6,7 @@
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/QXResponses/QXCatalogAssetResponses.hpp"
 #include "Classes/QXResponses/QXTrayResponses.hpp"
-#include "Platform/Foundation/Precondition.hpp"
+#include "Platform/Dispatch/QueueChecks.hpp"
 
 namespace nqv {
 
@@ -19,8 +19,7 @@ platform::DispatchQueuePtr WEVWatchlistCache::cacheQueue() {
 }
 
 void WEVWatchlistCache::requireQueue() const {
-    platform::requireParameter(platform::DispatchQueue::current() == cacheQueue(),
-                               "[DispatchQueue current] == [WEVWatchlistCache cacheQueue]");
+    platform::requireQueue(cacheQueue(), "[DispatchQueue current] == [WEVWatchlistCache cacheQueue]");
 }
 
 std::optional<std::string> WEVWatchlistCache::offeringTkeyOf(const ItemDataModel& item) {

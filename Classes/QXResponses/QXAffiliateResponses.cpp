@@ -18,7 +18,7 @@ NQV_RESPONSE_CLASS_TABLE(QXAffiliate,
      NQV_FIELD(manageParentalControlsUrl), NQV_FIELD(partnerCode), NQV_FIELD(manageProfileUrl),
      NQV_FIELD(fullDescription)},
     {},
-    {{"supportedDevices", QXKind::record<QXDevice>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXAffiliateType,
     {NQV_FIELD(order), NQV_FIELD(code), NQV_FIELD(desc)},

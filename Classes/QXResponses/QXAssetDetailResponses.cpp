@@ -39,7 +39,7 @@ NQV_RESPONSE_CLASS_TABLE(QXTriviaResponse,
 NQV_RESPONSE_CLASS_TABLE(QXSoundTrackResponse,
     {NQV_FIELD(title), NQV_FIELD(imageResponse), NQV_FIELD(trackResponses)},
     {},
-    {{"trackResponses", QXKind::record<QXTrackResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXTrackResponse,
     {NQV_FIELD(trackName), NQV_FIELD(trackNumber), NQV_FIELD(artistName), NQV_FIELD(composerName),
@@ -60,8 +60,7 @@ NQV_RESPONSE_CLASS_TABLE(QXInteractiveFeatureResponse,
      NQV_FIELD(browseMetadataLocations), NQV_FIELD(facebookTitleText), NQV_FIELD(facebookPostDescription),
      NQV_FIELD(twitterPromptText), NQV_FIELD(alertResponses), NQV_FIELD(addAlerts)},
     {},
-    {{"browseMetadataLocations", QXKind::record<QXBrowseMetadataLocationResponse>()},
-     {"alertResponses", QXKind::record<QXAlertResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXBrowseMetadataLocationResponse,
     {NQV_FIELD(url), NQV_FIELD(type)},

@@ -13,22 +13,19 @@ NQV_RESPONSE_CLASS_TABLE(QXAssetResponse,
      NQV_FIELD(isFree), NQV_FIELD(hasAlert), NQV_FIELD(assetTagResponses), NQV_FIELD(imageResponses),
      NQV_FIELD(interactiveFeatureResponses)},
     {},
-    {{"assetTagResponses", QXKind::dictionary()}, {"imageResponses", QXKind::record<QXImageResponse>()},
-     {"interactiveFeatureResponses", QXKind::record<QXInteractiveFeatureResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXAssetVideoResponse,
     {NQV_FIELD(videoResponses), NQV_FIELD(videoAvailable), NQV_FIELD(extLinkId), NQV_FIELD(extraType)},
     {},
-    {{"videoResponses", QXKind::record<QXVideoResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXProductResponse,
     {NQV_FIELD(year), NQV_FIELD(language), NQV_FIELD(subDub), NQV_FIELD(primaryGenre),
      NQV_FIELD(genreCode), NQV_FIELD(genres), NQV_FIELD(cast), NQV_FIELD(directors), NQV_FIELD(writers),
      NQV_FIELD(producers), NQV_FIELD(guestStars)},
     {},
-    {{"genres", QXKind::record<QXGenreResponse>()}, {"cast", QXKind::record<QXPartyResponse>()},
-     {"directors", QXKind::record<QXPartyResponse>()}, {"writers", QXKind::record<QXPartyResponse>()},
-     {"producers", QXKind::record<QXPartyResponse>()}, {"guestStars", QXKind::record<QXPartyResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXFeatureResponse,
     {NQV_FIELD(categoryTkey), NQV_FIELD(creditStartTime), NQV_FIELD(episodeInSeries),
@@ -44,11 +41,7 @@ NQV_RESPONSE_CLASS_TABLE(QXFeatureInfoResponse,
      NQV_FIELD(soundTrack), NQV_FIELD(trivia), NQV_FIELD(awards), NQV_FIELD(categoryNames),
      NQV_FIELD(socialResponse), NQV_FIELD(previousEpisodes), NQV_FIELD(nextEpisodes)},
     {},
-    {{"advisories", QXKind::record<QXContentAdvisoryResponse>()},
-     {"productExtras", QXKind::record<QXPromotionResponse>()},
-     {"trivia", QXKind::record<QXTriviaResponse>()}, {"awards", QXKind::record<QXAwardResponse>()},
-     {"categoryNames", QXKind::text()}, {"previousEpisodes", QXKind::record<QXFeatureResponse>()},
-     {"nextEpisodes", QXKind::record<QXFeatureResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXBundleResponse,
     {NQV_FIELD(categoryTkey), NQV_FIELD(seriesName), NQV_FIELD(seriesPass), NQV_FIELD(seasonal),
@@ -56,18 +49,16 @@ NQV_RESPONSE_CLASS_TABLE(QXBundleResponse,
      NQV_FIELD(episodeCountDisp), NQV_FIELD(inFliteEpisodeCount), NQV_FIELD(nextInFlightEpisodeDate),
      NQV_FIELD(nextInFlightEpisodeTitle)},
     {},
-    {{"featureResponses", QXKind::record<QXAssetResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXPromotionResponse,
     {NQV_FIELD(featurePromoted), NQV_FIELD(genres), NQV_FIELD(primaryGenre), NQV_FIELD(series)},
     {},
-    {{"genres", QXKind::record<QXGenreResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXProductResponses,
     {NQV_FIELD(featureResponse), NQV_FIELD(promotionResponse), NQV_FIELD(bundleResponse)},
     {},
-    {{"featureResponse", QXKind::record<QXFeatureResponse>()},
-     {"promotionResponse", QXKind::record<QXPromotionResponse>()},
-     {"bundleResponse", QXKind::record<QXBundleResponse>()}})
+    {})
 
 }  // namespace nqv

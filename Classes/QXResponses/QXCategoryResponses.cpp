@@ -10,13 +10,12 @@ NQV_RESPONSE_CLASS_TABLE(QXCategoryResponse,
      NQV_FIELD(sortOrder), NQV_FIELD(seriesPass), NQV_FIELD(seasonal), NQV_FIELD(imageResponses),
      NQV_FIELD(isPCRestricted), NQV_FIELD(children)},
     {},
-    {{"imageResponses", QXKind::record<QXImageResponse>()},
-     {"children", QXKind::record<QXCategoryResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXBundleCategoryResponse,
     {NQV_FIELD(bundleElements)},
     {},
-    {{"bundleElements", QXKind::record<QXBundleCategoryElementResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXBundleCategoryElementResponse,
     {NQV_FIELD(title), NQV_FIELD(rating), NQV_FIELD(minTVRating), NQV_FIELD(minTHRating),
@@ -27,7 +26,7 @@ NQV_RESPONSE_CLASS_TABLE(QXBundleCategoryElementResponse,
 NQV_RESPONSE_CLASS_TABLE(QXCategoryBrowseResponse,
     {NQV_FIELD(categoryResponses)},
     {},
-    {{"categoryResponses", QXKind::record<QXBundleCategoryResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXProductBrowseResponse,
     {NQV_FIELD(numResults), NQV_FIELD(productResponses), NQV_FIELD(socialResponse)},

@@ -72,7 +72,10 @@ std::optional<QXKind> QXClass::classForArrayPropertyNamed(std::string_view key) 
             if (entry.key == key) return entry.elementKind;
         }
     }
-    return std::nullopt;
+    // No exception listed: the list field's member type says what its elements are.
+    const QXFieldDescriptor* field = fieldNamed(mapPropertyNamed(key));
+    if (!field || field->kind.word != QXKind::Word::List) return std::nullopt;
+    return field->memberElementKind;
 }
 
 const QXFieldDescriptor* QXClass::fieldNamed(std::string_view fieldName) const {

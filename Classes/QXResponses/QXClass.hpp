@@ -1,7 +1,8 @@
 #pragma once
 // The class-level description of a reply record class: its name and base, the fields it
 // declares itself (name and declared kind, with a way to store and read each), its key renames
-// and its list element kinds. The three lookups of the record root (mapPropertyNamed,
+// and the exceptions to its list element kinds (a list field's element kind otherwise follows
+// from its member type). The three lookups of the record root (mapPropertyNamed,
 // classForArrayPropertyNamed, classForPropertyNamed) search the class and then its bases.
 // One immutable instance per class, built on first use and kept for the process; any thread.
 
@@ -66,7 +67,8 @@ using QXResponseObjectPtr = std::shared_ptr<QXResponseObject>;
 struct QXFieldDescriptor {
     std::string_view name;
     QXKind kind;
-    // For a list: the element kind its member holds (the class's list table must agree with it).
+    // For a list: the element kind its member holds, which the list lookup answers unless the
+    // class lists an exception for the key.
     std::optional<QXKind> memberElementKind;
     void (*store)(QXResponseObject& record, QXValue&& value);
     QXValue (*load)(const QXResponseObject& record);
@@ -77,9 +79,10 @@ struct QXRename {
     std::string_view field;
 };
 
+// An exception to a list field's derived element kind; no kind means the list takes no elements.
 struct QXListElement {
     std::string_view key;
-    QXKind elementKind;
+    std::optional<QXKind> elementKind;
 };
 
 class QXClass {
@@ -111,7 +114,8 @@ public:
 
     // The field that a reply key fills: this class's renames, then its bases', else the key.
     std::string_view mapPropertyNamed(std::string_view key) const;
-    // The element kind of the list field that a reply key fills, or nothing.
+    // The element kind of the list field that a reply key fills: a listed exception (this class's,
+    // then its bases'), else the field's member element kind; nothing for a key that fills no list.
     std::optional<QXKind> classForArrayPropertyNamed(std::string_view key) const;
     // The declared kind of a field, or nothing when there is no such field or it is untyped.
     std::optional<QXKind> classForPropertyNamed(std::string_view fieldName) const;

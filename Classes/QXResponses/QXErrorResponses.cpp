@@ -8,7 +8,7 @@ namespace nqv {
 NQV_RESPONSE_CLASS_TABLE(QXErrorResponse,
     {NQV_FIELD(errors)},
     {},
-    {{"errors", QXKind::record<QXErrorResponseInfo>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXErrorResponseInfo,
     {NQV_FIELD(code), NQV_FIELD(guid), NQV_FIELD(title), NQV_FIELD(erl), NQV_FIELD(message)},
@@ -20,7 +20,6 @@ NQV_RESPONSE_CLASS_TABLE(QXAlertResponse,
      NQV_FIELD(themeClassCode), NQV_FIELD(iconUrl), NQV_FIELD(imageResponses),
      NQV_FIELD(videoClipResponses)},
     {{"description", "_description"}},
-    {{"imageResponses", QXKind::record<QXImageResponse>()},
-     {"videoClipResponses", QXKind::record<QXAdminVideoClipResponse>()}})
+    {})
 
 }  // namespace nqv

@@ -15,13 +15,13 @@ NQV_RESPONSE_CLASS_TABLE(QXLandingResponse,
 NQV_RESPONSE_CLASS_TABLE(QXTrayResponse,
     {NQV_FIELD(sections), NQV_FIELD(TKey)},
     {},
-    {{"sections", QXKind::record<QXSectionResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXSectionResponse,
     {NQV_FIELD(TKey), NQV_FIELD(templateType), NQV_FIELD(displayName), NQV_FIELD(sortOrder),
      NQV_FIELD(sectionContentResponses)},
     {},
-    {{"sectionContentResponses", QXKind::record<QXSectionContentResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXSectionContentResponse,
     {NQV_FIELD(positionIndex), NQV_FIELD(sortOrder), NQV_FIELD(adminProxyContentResponse),
@@ -32,7 +32,7 @@ NQV_RESPONSE_CLASS_TABLE(QXSectionContentResponse,
 NQV_RESPONSE_CLASS_TABLE(QXQuicklinkResponse,
     {NQV_FIELD(quicklinks)},
     {},
-    {{"quicklinks", QXKind::record<QXQuicklinkElementResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXBaseQuicklinkFilterElementResponse,
     {NQV_FIELD(parentKey), NQV_FIELD(parentName), NQV_FIELD(sortOrder), NQV_FIELD(displayName),
@@ -43,6 +43,6 @@ NQV_RESPONSE_CLASS_TABLE(QXBaseQuicklinkFilterElementResponse,
 NQV_RESPONSE_CLASS_TABLE(QXQuicklinkElementResponse,
     {NQV_FIELD(quicklinkElements)},
     {},
-    {{"quicklinkElements", QXKind::record<QXQuicklinkElementResponse>()}})
+    {})
 
 }  // namespace nqv

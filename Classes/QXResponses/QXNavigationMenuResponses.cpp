@@ -14,7 +14,7 @@ NQV_RESPONSE_CLASS_TABLE(QXNavigationMenu,
 NQV_RESPONSE_CLASS_TABLE(QXNavElementsType,
     {NQV_FIELD(node), NQV_FIELD(level), NQV_FIELD(navElement)},
     {{"@node", "node"}, {"@level", "level"}},
-    {{"navElement", QXKind::record<QXNavElementType>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXNavElementType,
     {NQV_FIELD(landingTypeCode), NQV_FIELD(stateCode), NQV_FIELD(flags), NQV_FIELD(sortOrder),

@@ -40,9 +40,7 @@ NQV_RESPONSE_CLASS_TABLE(QXUserProfileResponse,
      NQV_FIELD(country), NQV_FIELD(zipCode), NQV_FIELD(defaultSubAccountTHEARating),
      NQV_FIELD(defaultSubAccountTVRating), NQV_FIELD(householdId)},
     {},
-    {{"deviceActivations", QXKind::record<QXDeviceActivationResponse>()},
-     {"services", QXKind::record<QXUserServiceLinkResponse>()},
-     {"privacyPolicies", QXKind::record<QXPrivacyPolicy>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXUserServiceLinkResponse,
     {NQV_FIELD(authorized), NQV_FIELD(registrationDate), NQV_FIELD(serviceCode)},
@@ -66,7 +64,7 @@ NQV_RESPONSE_CLASS_TABLE(QXPrivacyPolicy,
 NQV_RESPONSE_CLASS_TABLE(QXAllResponses,
     {NQV_FIELD(allResponses)},
     {},
-    {{"allResponses", QXKind::record<QXNameValuePair>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXNameValuePair,
     {NQV_FIELD(name), NQV_FIELD(value)},

@@ -1,7 +1,8 @@
 #pragma once
 // What a record class's .cpp needs to declare its tables once: NQV_FIELD / NQV_FIELD_NAMED
 // (the declared kind follows from the member's type) and NQV_RESPONSE_CLASS_TABLE, which
-// defines the class's staticClass() with its fields, key renames and list element kinds.
+// defines the class's staticClass() with its fields, key renames and the exceptions to its list
+// element kinds (a list field's element kind otherwise follows from its member type).
 //
 //   NQV_RESPONSE_CLASS_TABLE(QXCDN, {NQV_FIELD(code)}, {}, {})
 //
@@ -179,7 +180,7 @@ const QXClass* superclassOf() {
 #define NQV_FIELD_NAMED(name, member) ::nqv::detail::makeField<&Self::member>(name)
 
 // Defines ClassName::staticClass() from three braced tables: fields (in declaration order),
-// key renames {"key", "field"} and list element kinds {"key", kind}.
+// key renames {"key", "field"} and list element kind exceptions {"key", kind or std::nullopt}.
 #define NQV_RESPONSE_CLASS_TABLE(ClassName, ...)                                                      \
     const ::nqv::QXClass& ClassName::staticClass() {                                                 \
         using Self = ClassName;                                                                       \

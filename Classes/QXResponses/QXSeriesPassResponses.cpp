@@ -8,7 +8,7 @@ namespace nqv {
 NQV_RESPONSE_CLASS_TABLE(QXSeriesPassInfoResponse,
     {NQV_FIELD(seriesPassItems)},
     {},
-    {{"seriesPassItems", QXKind::record<QXSeriesPassItemResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXSeriesPassItemResponse,
     {NQV_FIELD(bundleName), NQV_FIELD(bundleTkey), NQV_FIELD(categoryName), NQV_FIELD(categoryTkey)},
@@ -18,17 +18,17 @@ NQV_RESPONSE_CLASS_TABLE(QXSeriesPassItemResponse,
 NQV_RESPONSE_CLASS_TABLE(QXSeriesPasslistResponse,
     {NQV_FIELD(seriesPassResponses)},
     {},
-    {{"seriesPassResponses", QXKind::record<QXSeriesPassResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXSeriesPassResponse,
     {NQV_FIELD(bundleTkey), NQV_FIELD(bundleName), NQV_FIELD(offeringResponse), NQV_FIELD(categoryTkey),
      NQV_FIELD(categoryName)},
     {},
-    {{"offeringResponse", QXKind::record<QXOfferingResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXWatchlistResponse,
     {NQV_FIELD_NAMED("assets", assets_), NQV_FIELD_NAMED("notFound", notFound_)},
     {},
-    {{"assets", QXKind::record<QXAssetResponse>()}, {"notFound", QXKind::text()}})
+    {})
 
 }  // namespace nqv

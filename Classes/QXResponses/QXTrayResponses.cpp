@@ -9,7 +9,7 @@ NQV_RESPONSE_CLASS_TABLE(QXTrayInfoResponse,
     {NQV_FIELD(lastPlayed), NQV_FIELD(sortOrderType), NQV_FIELD(trayItems), NQV_FIELD(typeId),
      NQV_FIELD(userTKey)},
     {},
-    {{"trayItems", QXKind::record<QXTrayItemResponse>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXTrayItemResponse,
     {NQV_FIELD(assetResponse), NQV_FIELD(createDate), NQV_FIELD(index), NQV_FIELD(offeringTkey),

@@ -18,26 +18,23 @@ NQV_RESPONSE_CLASS_TABLE(QXAdaptiveVideoResponse,
      NQV_FIELD(trickplaySDUrl), NQV_FIELD(connectUrl), NQV_FIELD(bitrate), NQV_FIELD(closedCaption),
      NQV_FIELD(videoType), NQV_FIELD(audioType)},
     {},
-    {})
+    {{"bitrate", std::nullopt}})
 
 NQV_RESPONSE_CLASS_TABLE(QXClosedCaption,
     {NQV_FIELD(languages), NQV_FIELD(resourceURl), NQV_FIELD(externalId)},
     {},
-    {{"languages", QXKind::text()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXAffiliateVideoInfoResponse,
     {NQV_FIELD(affiliates), NQV_FIELD(previewAffiliates), NQV_FIELD(freeContentAffiliates),
      NQV_FIELD(previewBitrates), NQV_FIELD(bitrates), NQV_FIELD(prerollUrl)},
     {},
-    {{"affiliates", QXKind::record<QXVideoAffiliate>()},
-     {"previewAffiliates", QXKind::record<QXVideoAffiliate>()},
-     {"freeContentAffiliates", QXKind::record<QXVideoAffiliate>()}, {"previewBitrates", QXKind::number()},
-     {"bitrates", QXKind::number()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXVideoAffiliate,
     {NQV_FIELD(defaultCDN), NQV_FIELD(code), NQV_FIELD(cdns)},
     {},
-    {{"cdns", QXKind::record<QXCDN>()}})
+    {})
 
 NQV_RESPONSE_CLASS_TABLE(QXCDN,
     {NQV_FIELD(code)},

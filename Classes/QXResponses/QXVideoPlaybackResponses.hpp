@@ -34,8 +34,8 @@ public:
     fields::Text sessionKey;
 };
 
-// A free (preview) video ("adaptiveVideoResponse"). `bitrate` names no element kind: a list given
-// there comes out empty, after the parser's report.
+// A free (preview) video ("adaptiveVideoResponse"). `bitrate` names no element kind (the one
+// exception in the list tables): a list given there comes out empty, after the parser's report.
 class QXAdaptiveVideoResponse : public QXAbstractCatalogResponse {
     NQV_RESPONSE_CLASS(QXAdaptiveVideoResponse, QXAbstractCatalogResponse)
 public:

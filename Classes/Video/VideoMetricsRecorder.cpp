@@ -12,8 +12,8 @@
 #include "Platform/AV/PlayerObservable.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Dispatch/Timer.hpp"
+#include "Platform/Reactive/ApplicationNotifications.hpp"
 #include "Platform/Reactive/NotificationCenter.hpp"
-#include "Platform/UIKit/Application.hpp"
 
 namespace nqv {
 
@@ -81,7 +81,7 @@ void VideoMetricsRecorder::startMeasuring() {
 
     std::weak_ptr<VideoMetricsRecorder> weakSelf = self;
     backgroundSubscription_ = platform::NotificationCenter::defaultCenter().addObserver(
-        platform::ui::kApplicationDidEnterBackgroundNotification, [weakSelf](const platform::Notification&) {
+        platform::kApplicationDidEnterBackgroundNotification, [weakSelf](const platform::Notification&) {
             if (auto recorder = weakSelf.lock()) recorder->endPlaybackPressed();
         });
 }

@@ -22,7 +22,7 @@ void MemoryCache::subscribeToMemorySignals() {
     };
     auto& center = NotificationCenter::defaultCenter();
     subscriptions_.add(center.addObserver(kLowMemoryNotification, empty));
-    subscriptions_.add(center.addObserver(kDidEnterBackgroundNotification, empty));
+    subscriptions_.add(center.addObserver(kApplicationDidEnterBackgroundNotification, empty));
 }
 
 void MemoryCache::objectForKey(const std::string& key, LookupCompletion completion) {

@@ -16,14 +16,10 @@
 #include <unordered_map>
 
 #include "Platform/Dispatch/DispatchQueue.hpp"
+#include "Platform/Reactive/ApplicationNotifications.hpp"
 #include "Platform/Reactive/Subscription.hpp"
 
 namespace platform {
-
-// Posted by whoever learns of memory pressure (the application object, tests).
-inline const std::string kLowMemoryNotification = "ApplicationDidReceiveMemoryWarning";
-// The same name as the application object's enter-background notification.
-inline const std::string kDidEnterBackgroundNotification = "ApplicationDidEnterBackground";
 
 class MemoryCache : public std::enable_shared_from_this<MemoryCache> {
 public:

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Reactive/ApplicationNotifications.hpp"
 #include "Platform/UIKit/View.hpp"
 
 namespace platform::ui {
@@ -21,13 +22,6 @@ namespace platform::ui {
 class Application;
 class ViewController;
 class Window;
-
-inline const std::string kApplicationDidFinishLaunchingNotification = "ApplicationDidFinishLaunching";
-inline const std::string kApplicationWillResignActiveNotification = "ApplicationWillResignActive";
-inline const std::string kApplicationDidEnterBackgroundNotification = "ApplicationDidEnterBackground";
-inline const std::string kApplicationWillEnterForegroundNotification = "ApplicationWillEnterForeground";
-inline const std::string kApplicationDidBecomeActiveNotification = "ApplicationDidBecomeActive";
-inline const std::string kApplicationWillTerminateNotification = "ApplicationWillTerminate";
 
 enum class ApplicationState { Active = 0, Inactive = 1, Background = 2 };
 

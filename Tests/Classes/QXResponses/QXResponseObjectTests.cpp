@@ -72,6 +72,23 @@ TEST(QXResponseObjectTests, EveryListTableAgreesWithTheMembersItFills) {
     }
 }
 
+TEST(QXResponseObjectTests, ListTablesHoldOnlyTheExceptionsToTheMemberTypes) {
+    registerPellickResponseClasses();
+    auto classes = responseClasses();
+    classes.insert(classes.end(), pellickResponseClasses().begin(), pellickResponseClasses().end());
+    std::vector<std::string> exceptions;
+    for (const QXClass* recordClass : classes) {
+        for (const auto& entry : recordClass->listElements()) {
+            const QXFieldDescriptor* field = recordClass->fieldNamed(recordClass->mapPropertyNamed(entry.key));
+            ASSERT_TRUE(field) << recordClass->name() << " lists " << entry.key;
+            EXPECT_NE(entry.elementKind, field->memberElementKind)
+                << recordClass->name() << " lists " << entry.key << " as its member type already says";
+            exceptions.push_back(std::string(recordClass->name()) + "." + std::string(entry.key));
+        }
+    }
+    EXPECT_EQ(exceptions, std::vector<std::string>{"QXAdaptiveVideoResponse.bitrate"});
+}
+
 TEST(QXResponseObjectTests, EveryRecordClassIsRegisteredByNameAndCreatesItsOwnKind) {
     // The resume point's record registers from its own area, above the service's records.
     registerPellickResponseClasses();

@@ -6,8 +6,8 @@
 #include "Classes/Video/VideoMetricsRecorder.hpp"
 #include "Classes/Metrics/VideoMetricsDetails.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
+#include "Platform/Reactive/ApplicationNotifications.hpp"
 #include "Platform/Reactive/NotificationCenter.hpp"
-#include "Platform/UIKit/Application.hpp"
 #include "Tests/Classes/Metrics/MetricsTestSupport.hpp"
 #include "Tests/Support/ProcessState.hpp"
 
@@ -148,7 +148,7 @@ TEST_F(VideoMetricsRecorderTests, EnteringTheBackgroundEndsThePlaybackOnce) {
     playback->controls().setExternalPlaybackActive(true);
     time.advance(3);
     EXPECT_EQ(newEvents(), (Strings{"event5", "event43"}));
-    platform::NotificationCenter::defaultCenter().post(platform::ui::kApplicationDidEnterBackgroundNotification);
+    platform::NotificationCenter::defaultCenter().post(platform::kApplicationDidEnterBackgroundNotification);
     EXPECT_EQ(newEvents(), (Strings{"event44", "event11"}));
     EXPECT_EQ(lastTracked("event44")["&&products"], ";;;;event44=3");
     time.advance(3);

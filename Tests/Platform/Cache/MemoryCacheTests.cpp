@@ -7,8 +7,8 @@
 
 #include "Platform/Cache/MemoryCache.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
+#include "Platform/Reactive/ApplicationNotifications.hpp"
 #include "Platform/Reactive/NotificationCenter.hpp"
-#include "Platform/UIKit/Application.hpp"
 
 namespace platform {
 namespace {
@@ -32,7 +32,7 @@ TEST(MemoryCacheTests, StoresAndLooksUpOnItsQueue) {
 }
 
 TEST(MemoryCacheTests, EmptiesOnLowMemoryAndOnEnteringTheBackground) {
-    for (const auto& name : {kLowMemoryNotification, ui::kApplicationDidEnterBackgroundNotification}) {
+    for (const auto& name : {kLowMemoryNotification, kApplicationDidEnterBackgroundNotification}) {
         SCOPED_TRACE(name);
         auto cache = MemoryCache::make("test");
         cache->setObjectSynchronously("a", 1);
