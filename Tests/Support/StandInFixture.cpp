@@ -33,6 +33,17 @@ void restoreSetting(const char* key, const std::optional<std::string>& value) {
     else defaults.removeObjectForKey(key);
 }
 
+// Stops the shared server when the test run ends, before the process's statics go: its worker
+// threads must not answer a late request while what they read is being destroyed.
+class StopSharedServer : public ::testing::Environment {
+public:
+    explicit StopSharedServer(standin::StandInServer* server) : server_(server) {}
+    void TearDown() override { server_->stop(); }
+
+private:
+    standin::StandInServer* server_;
+};
+
 }  // namespace
 
 standin::StandInServer& StandInFixture::server() {
@@ -40,6 +51,7 @@ standin::StandInServer& StandInFixture::server() {
     static auto* shared = [] {
         auto* server = new standin::StandInServer();
         if (!server->start()) ADD_FAILURE() << "the stand-in did not start";
+        ::testing::AddGlobalTestEnvironment(new StopSharedServer(server));
         return server;
     }();
     return *shared;
