@@ -15,7 +15,7 @@
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 #include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Classes/Video/VideoQualityMonitor.hpp"
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 
 namespace nqv {
 
@@ -92,7 +92,7 @@ Promise<QXDeviceSessionPtr> ApplicationContext::requestDeviceSession() {
     return networking.POSTJSON(url, body, NQVResponseTypeRaw).then([](const NQVNetworkingResponsePtr& response) {
         nlohmann::json document;
         if (const auto* data = response ? response->bodyData() : nullptr) {
-            document = platform::net::decodeJSON(*data);
+            document = platform::decodeJSON(*data);
             if (document.is_discarded()) document = nullptr;
         }
         // No envelope and no error conversion: the reply is the record itself.

@@ -9,7 +9,7 @@
 
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 
 namespace nqv {
 namespace {
@@ -32,7 +32,7 @@ template <typename Conversion>
 auto firstOfList(const Json& list, Conversion conversion) -> decltype(conversion(list)) {
     const Json* element = &list;
     for (std::size_t depth = 0; element->is_array(); ++depth) {
-        if (element->empty() || depth >= platform::net::kMaximumNestingDepth) return std::nullopt;
+        if (element->empty() || depth >= platform::kMaximumNestingDepth) return std::nullopt;
         if (element->size() > 1) {
             platform::logMessage(platform::LogLevel::Warning, "Expected an array of a single value in this scenario");
         }

@@ -6,7 +6,7 @@
 
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 
 namespace nqv {
 namespace {
@@ -105,7 +105,7 @@ public:
             case Word::Dictionary:
                 if (!value) return {};
                 // Kept as it is: copying it recurses once per level.
-                if (platform::net::isNestedDeeperThan(*value, platform::net::kMaximumNestingDepth - depth_)) {
+                if (platform::isNestedDeeperThan(*value, platform::kMaximumNestingDepth - depth_)) {
                     report(kNestedTooDeeplyReport);
                     return {};
                 }
@@ -224,7 +224,7 @@ private:
         Level(const Level&) = delete;
         Level& operator=(const Level&) = delete;
         bool isTooDeep() const {
-            if (parser_.depth_ <= platform::net::kMaximumNestingDepth) return false;
+            if (parser_.depth_ <= platform::kMaximumNestingDepth) return false;
             if (!parser_.reportedDepth_) report(kNestedTooDeeplyReport);
             parser_.reportedDepth_ = true;
             return true;

@@ -14,7 +14,7 @@
 #include "Classes/QXResponses/NQVTimeCode.hpp"
 #include "Classes/QXResponses/Number.hpp"
 #include "Platform/Foundation/URL.hpp"
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 
 namespace nqv {
 
@@ -65,7 +65,7 @@ struct QXValue {
 // deeper than the decoders allow is printed cut at that depth.
 inline std::string reportText(const nlohmann::json& value) {
     constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
-    if (platform::net::isNestedDeeperThan(value)) return platform::net::truncatedToNestingDepth(value).dump(-1, ' ', false, kReplace);
+    if (platform::isNestedDeeperThan(value)) return platform::truncatedToNestingDepth(value).dump(-1, ' ', false, kReplace);
     return value.dump(-1, ' ', false, kReplace);
 }
 

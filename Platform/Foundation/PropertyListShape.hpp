@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "Platform/Foundation/NestingDepth.hpp"
+
 namespace platform {
 
 struct PropertyListShapeLimits {
-    int maximumDepth = 256;
+    int maximumDepth = static_cast<int>(kMaximumNestingDepth);
     // Nodes of the document once shared binary objects are expanded (libplist copies them).
     std::uint64_t maximumNodes = 1u << 22;
 };

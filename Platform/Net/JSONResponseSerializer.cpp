@@ -6,7 +6,7 @@
 #include <unicode/ucnv_err.h>
 #include <unicode/unistr.h>
 
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 #include "Platform/Net/URLError.hpp"
 #include "Platform/Foundation/Text.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Net/HTTPRequestSerializer.hpp"
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 
 namespace platform::net {
 namespace {

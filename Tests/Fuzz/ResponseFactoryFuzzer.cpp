@@ -13,7 +13,7 @@
 
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 #include "Platform/Net/XMLDictionary.hpp"
 
 namespace {
@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    auto json = platform::net::decodeJSON(bytes);
-    if (json.is_discarded() && platform::net::isJSONTextNestedDeeperThan(bytes)) {
+    auto json = platform::decodeJSON(bytes);
+    if (json.is_discarded() && platform::isJSONTextNestedDeeperThan(bytes)) {
         json = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     }
     if (!json.is_discarded()) parseEveryWay(json, nqv::QXReplyEncoding::JSON);

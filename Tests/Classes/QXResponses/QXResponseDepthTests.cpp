@@ -6,13 +6,13 @@
 #include "Classes/QXResponses/QXResponseClasses.hpp"
 #include "Classes/QXResponses/QXResponseFactory.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 
 namespace nqv {
 namespace {
 
 using Json = nlohmann::json;
-using platform::net::kMaximumNestingDepth;
+using platform::kMaximumNestingDepth;
 
 constexpr std::size_t kHostileDepth = 100'000;
 

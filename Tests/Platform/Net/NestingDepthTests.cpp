@@ -1,7 +1,7 @@
 // Documents from outside nested deeper than the limit are refused by every reader, before
 // anything walks them recursively; documents up to the limit read as before.
 
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 
 #include <gtest/gtest.h>
 

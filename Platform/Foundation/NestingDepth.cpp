@@ -1,9 +1,9 @@
-#include "Platform/Net/NestingDepth.hpp"
+#include "Platform/Foundation/NestingDepth.hpp"
 
 #include <utility>
 #include <vector>
 
-namespace platform::net {
+namespace platform {
 
 bool isJSONTextNestedDeeperThan(std::string_view text, std::size_t limit) {
     std::size_t depth = 0;
@@ -58,4 +58,4 @@ nlohmann::json truncatedToNestingDepth(const nlohmann::json& value, std::size_t 
     return copy;
 }
 
-}  // namespace platform::net
+}  // namespace platform

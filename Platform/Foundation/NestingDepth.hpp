@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform::net {
+namespace platform {
 
 inline constexpr std::size_t kMaximumNestingDepth = 256;
 
@@ -29,4 +29,4 @@ bool isNestedDeeperThan(const nlohmann::json& value, std::size_t limit = kMaximu
 // for printing a value that may be deeper than the limit.
 nlohmann::json truncatedToNestingDepth(const nlohmann::json& value, std::size_t limit = kMaximumNestingDepth);
 
-}  // namespace platform::net
+}  // namespace platform
