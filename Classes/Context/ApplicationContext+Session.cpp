@@ -22,6 +22,7 @@
 #include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
+#include "Platform/Net/URLCache.hpp"
 
 namespace nqv {
 namespace {
@@ -131,6 +132,8 @@ Promise<None> ApplicationContext::signOut() {
     if (!isSignedIn()) return Promise<None>::fulfilled(None{});
     QXSessionUtils::deleteDeviceRegistrationToken();
     NQVCookieManager::deleteAllCookies();
+    // Replies fetched with the viewer's cookies are theirs alone.
+    platform::net::URLCache::shared()->removeCachedResponsesSentWithCookies();
     session_.reset();
     setSignedIn(false);
     return Promise<None>::fulfilled(None{});

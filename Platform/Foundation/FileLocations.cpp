@@ -36,6 +36,16 @@ std::filesystem::path configurationDirectory() { return ownFolder("XDG_CONFIG_HO
 
 std::filesystem::path dataDirectory() { return ownFolder("XDG_DATA_HOME", ".local/share"); }
 
+std::filesystem::path cachesDirectory() {
+    if (const char* home = std::getenv("NQVQX_HOME"); home && *home) {
+        auto folder = std::filesystem::path(home) / kOwnFolderName / "Caches";
+        ensurePrivateDirectory(folder.parent_path());
+        ensurePrivateDirectory(folder);
+        return folder;
+    }
+    return ownFolder("XDG_CACHE_HOME", ".cache");
+}
+
 bool ensurePrivateDirectory(const std::filesystem::path& directory) {
     struct stat status {};
     if (::lstat(directory.c_str(), &status) != 0) {

@@ -13,6 +13,8 @@ namespace platform {
 std::filesystem::path configurationDirectory();
 // $NQVQX_HOME/nqvqx, or $XDG_DATA_HOME/nqvqx (fallback ~/.local/share/nqvqx): secure store, cookies.
 std::filesystem::path dataDirectory();
+// $NQVQX_HOME/nqvqx/Caches, or $XDG_CACHE_HOME/nqvqx (fallback ~/.cache/nqvqx): what can be fetched again.
+std::filesystem::path cachesDirectory();
 
 // Makes `directory` a folder that only this user can use: created with mode 0700 when missing
 // (missing parents are made with the usual modes, existing ones are left as they are). An

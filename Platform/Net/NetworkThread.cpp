@@ -256,7 +256,7 @@ void NetworkThread::begin(const URLSessionDataTaskPtr& task) {
     transfer->deadline = std::chrono::steady_clock::now() +
                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                              std::chrono::duration<double>(task->limits().timeoutIntervalForResource));
-    transfer->request = task->originalRequest();
+    transfer->request = task->currentRequest();
     transfer->callerSetsCookies = transfer->request.headers.contains("Cookie");
     if (!attach(*transfer)) return;
     transfers_.emplace(task.get(), std::move(transfer));
@@ -333,9 +333,12 @@ bool NetworkThread::attach(Transfer& transfer) {
         if (equalsIgnoringCase(name, "Content-Length")) continue;
         list = curl_slist_append(list, (name + ": " + value).c_str());
     }
-    if (!transfer.callerSetsCookies) {
-        if (const auto& jar = transfer.task->cookieJar()) {
-            if (auto cookies = jar->cookieHeaderForURL(request.url)) list = curl_slist_append(list, ("Cookie: " + *cookies).c_str());
+    if (transfer.callerSetsCookies) {
+        transfer.task->markSentWithCookies();
+    } else if (const auto& jar = transfer.task->cookieJar()) {
+        if (auto cookies = jar->cookieHeaderForURL(request.url)) {
+            list = curl_slist_append(list, ("Cookie: " + *cookies).c_str());
+            transfer.task->markSentWithCookies();
         }
     }
     // No "Expect: 100-continue" round trip, and no content type the request did not ask for.

@@ -17,7 +17,8 @@ URLSessionDataTaskPtr URLSession::dataTaskWithRequest(URLRequest request, Dispat
                                                       URLSessionDataTask::Completion completion) {
     return std::make_shared<URLSessionDataTask>(nextTaskIdentifier.fetch_add(1), std::move(request),
                                                 configuration_.HTTPCookieStorage, std::move(completionQueue),
-                                                std::move(completion), configuration_.transferLimits);
+                                                std::move(completion), configuration_.transferLimits,
+                                                configuration_.URLCache);
 }
 
 }  // namespace platform::net

@@ -5,13 +5,31 @@
 namespace platform::net {
 
 URLSessionDataTask::URLSessionDataTask(std::uint64_t identifier, URLRequest request, CookieJarPtr cookieJar,
-                                       DispatchQueuePtr completionQueue, Completion completion, TransferLimits limits)
+                                       DispatchQueuePtr completionQueue, Completion completion, TransferLimits limits,
+                                       URLCachePtr cache)
     : identifier_(identifier), request_(std::move(request)), cookieJar_(std::move(cookieJar)),
-      completionQueue_(std::move(completionQueue)), completion_(std::move(completion)), limits_(limits) {}
+      completionQueue_(std::move(completionQueue)), completion_(std::move(completion)), limits_(limits),
+      cache_(std::move(cache)), currentRequest_(request_) {}
 
 void URLSessionDataTask::resume() {
     auto expected = State::Suspended;
     if (!state_.compare_exchange_strong(expected, State::Running, std::memory_order_acq_rel)) return;
+    if (cache_) {
+        decision_ = cache_->decisionForRequest(request_);
+        if (decision_.kind == URLCache::Decision::Kind::Fresh) {
+            if (state_.exchange(State::Completed, std::memory_order_acq_rel) == State::Completed) return;
+            auto completion = std::move(completion_);
+            completion_ = nullptr;
+            if (completion) {
+                completionQueue_->async([completion = std::move(completion), cached = decision_.cached] {
+                    completion(cached->makeResponse(), cached->data, nullptr);
+                });
+            }
+            return;
+        }
+        currentRequest_ = decision_.request;
+        requestTime_ = cache_->now();
+    }
     detail::NetworkThread::shared().start(shared_from_this());
 }
 
@@ -30,6 +48,15 @@ Task URLSessionDataTask::takeCompletion(HTTPResponsePtr response, std::optional<
     auto completion = std::move(completion_);
     completion_ = nullptr;
     if (!completion) return nullptr;
+    if (cache_ && response && data) {
+        return [completion = std::move(completion), response = std::move(response), data = std::move(*data),
+                cache = cache_, request = request_, decision = decision_, requestTime = requestTime_,
+                responseTime = cache_->now(), sentWithCookies = sentWithCookies_.load(std::memory_order_relaxed)]() mutable {
+            auto [delivered, body] = cache->replyArrived(request, decision, std::move(response), std::move(data),
+                                                         sentWithCookies, requestTime, responseTime);
+            completion(delivered, std::move(body), nullptr);
+        };
+    }
     return [completion = std::move(completion), response = std::move(response), data = std::move(data),
             error = std::move(error)]() mutable { completion(response, std::move(data), error); };
 }

@@ -10,6 +10,10 @@
 // the body to another origin, and a redirected hop to a link-local address; credentials the
 // caller set (Authorization, Cookie) never go to another origin. A request that is not idempotent
 // (POST, PATCH, ...) always gets a fresh connection, so libcurl never sends it twice.
+//
+// With a reply cache, `resume` first asks it: a fresh kept reply completes the task without a
+// request; a stale one with a validator is asked for again conditionally, and a 304 completes with
+// the kept reply. Replies are handed to the cache on the completion queue, before the completion.
 
 #include <atomic>
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include "Platform/Foundation/Error.hpp"
 #include "Platform/Net/CookieJar.hpp"
 #include "Platform/Net/HTTPResponse.hpp"
+#include "Platform/Net/URLCache.hpp"
 #include "Platform/Net/URLRequest.hpp"
 
 namespace platform::net {
@@ -48,7 +53,8 @@ public:
     enum class State { Suspended, Running, Canceling, Completed };
 
     URLSessionDataTask(std::uint64_t identifier, URLRequest request, CookieJarPtr cookieJar,
-                       DispatchQueuePtr completionQueue, Completion completion, TransferLimits limits = {});
+                       DispatchQueuePtr completionQueue, Completion completion, TransferLimits limits = {},
+                       URLCachePtr cache = nullptr);
 
     void resume();
     void cancel();
@@ -56,6 +62,9 @@ public:
     State state() const { return state_.load(std::memory_order_acquire); }
     std::uint64_t taskIdentifier() const { return identifier_; }
     const URLRequest& originalRequest() const { return request_; }
+    // What goes on the wire: the original request, with the cache's conditions when it revalidates.
+    // Set by `resume`.
+    const URLRequest& currentRequest() const { return currentRequest_; }
     const CookieJarPtr& cookieJar() const { return cookieJar_; }
     const TransferLimits& limits() const { return limits_; }
 
@@ -64,6 +73,8 @@ private:
     // Network thread: the completion bound to its results, to be run on the completion queue;
     // null when it was already taken.
     Task takeCompletion(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
+    // Network thread: the request carried cookies (the caller's or the jar's).
+    void markSentWithCookies() { sentWithCookies_.store(true, std::memory_order_relaxed); }
     const DispatchQueuePtr& completionQueue() const { return completionQueue_; }
 
     std::uint64_t identifier_;
@@ -72,6 +83,11 @@ private:
     DispatchQueuePtr completionQueue_;
     Completion completion_;
     TransferLimits limits_;
+    URLCachePtr cache_;
+    URLRequest currentRequest_;
+    URLCache::Decision decision_;
+    double requestTime_ = 0;
+    std::atomic<bool> sentWithCookies_{false};
     std::atomic<State> state_{State::Suspended};
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -104,6 +105,28 @@ std::string lowercase(std::string text) {
 bool isTextType(const std::string& contentType) {
     return contentType.rfind("text/", 0) == 0 || contentType == "application/json" ||
            contentType == "application/xml" || contentType == "application/vnd.apple.mpegurl";
+}
+
+// A strong tag of the exact bytes sent.
+std::string entityTag(const std::string& contents) {
+    char text[20];
+    std::snprintf(text, sizeof text, "%016zx", std::hash<std::string>{}(contents));
+    return "\"" + std::string(text) + "\"";
+}
+
+// If-None-Match: "*" or a list of tags, compared weakly.
+bool entityTagMatches(const std::string& condition, const std::string& tag) {
+    std::size_t position = 0;
+    while (position < condition.size()) {
+        auto comma = std::min(condition.find(',', position), condition.size());
+        auto candidate = condition.substr(position, comma - position);
+        position = comma + 1;
+        candidate.erase(0, candidate.find_first_not_of(" \t"));
+        candidate.erase(candidate.find_last_not_of(" \t") + 1);
+        if (candidate.rfind("W/", 0) == 0) candidate.erase(0, 2);
+        if (candidate == "*" || candidate == tag) return true;
+    }
+    return false;
 }
 
 bool isSafeRequestPath(const std::string& path) {
@@ -401,6 +424,8 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
     if (auto mark = request.target.find('?'); mark != std::string::npos) sessionRequest.query = request.target.substr(mark + 1);
     if (auto reply = sessionServices_->answer(sessionRequest)) {
         response.status = reply->status;
+        // The viewer's own state: never kept by a cache.
+        response.set_header("Cache-Control", "no-store");
         for (const auto& cookie : reply->setCookies) response.headers.emplace("Set-Cookie", cookie);
         response.set_content(withOwnAddress(reply->body), reply->contentType.c_str());
         return;
@@ -411,11 +436,25 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
         response.set_content("Not Found", "text/plain");
         return;
     }
-    response.status = 200;
     const auto contentType = contentTypeForExtension(document->extension().string());
     auto contents = readFile(*document);
-    response.set_content(isTextType(contentType) ? withOwnAddress(std::move(contents)) : std::move(contents),
-                         contentType.c_str());
+    if (isTextType(contentType)) contents = withOwnAddress(std::move(contents));
+    if (request.method != "GET") {
+        response.status = 200;
+        response.set_content(std::move(contents), contentType.c_str());
+        return;
+    }
+    // Documents and images are the same for every viewer: a cache may keep them for a while and
+    // then ask whether they changed.
+    auto tag = entityTag(contents);
+    response.set_header("Cache-Control", "max-age=" + std::to_string(kDocumentMaxAge));
+    response.set_header("ETag", tag);
+    if (entityTagMatches(request.get_header_value("If-None-Match"), tag)) {
+        response.status = 304;
+        return;
+    }
+    response.status = 200;
+    response.set_content(std::move(contents), contentType.c_str());
 }
 
 bool StandInServer::hold(const httplib::Request& request) {

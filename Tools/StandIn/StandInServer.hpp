@@ -65,6 +65,9 @@ public:
     static constexpr int kDefaultPort = 18080;
     // Where a document names the stand-in's own address ("http://127.0.0.1:<port>").
     static constexpr const char* kOwnAddressVariable = "${STANDIN_BASE_URL}";
+    // How long a GET of a document or image may be reused (its Cache-Control max-age), in seconds;
+    // each also carries an ETag, and an If-None-Match that names it is answered with 304.
+    static constexpr int kDocumentMaxAge = 300;
 
     struct Options {
         // Loopback only: the stand-in serves files and must not be reachable from elsewhere.
