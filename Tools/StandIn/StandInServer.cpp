@@ -444,10 +444,12 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
         response.set_content(std::move(contents), contentType.c_str());
         return;
     }
-    // Documents and images are the same for every viewer: a cache may keep them for a while and
-    // then ask whether they changed.
+    // Catalogue documents change with what the viewer may see (a menu has a watchlist entry only
+    // when signed in), so a cache asks each time and gets a short 304 while they hold; images and
+    // other files may be reused for a while.
     auto tag = entityTag(contents);
-    response.set_header("Cache-Control", "max-age=" + std::to_string(kDocumentMaxAge));
+    response.set_header("Cache-Control",
+                        isTextType(contentType) ? std::string("no-cache") : "max-age=" + std::to_string(kFileMaxAge));
     response.set_header("ETag", tag);
     if (entityTagMatches(request.get_header_value("If-None-Match"), tag)) {
         response.status = 304;

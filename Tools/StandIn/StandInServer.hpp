@@ -65,9 +65,10 @@ public:
     static constexpr int kDefaultPort = 18080;
     // Where a document names the stand-in's own address ("http://127.0.0.1:<port>").
     static constexpr const char* kOwnAddressVariable = "${STANDIN_BASE_URL}";
-    // How long a GET of a document or image may be reused (its Cache-Control max-age), in seconds;
-    // each also carries an ETag, and an If-None-Match that names it is answered with 304.
-    static constexpr int kDocumentMaxAge = 300;
+    // Served files carry an ETag, and an If-None-Match that names it is answered with 304. Text
+    // documents are "no-cache" (revalidated on every use); other files, such as images, may be
+    // reused for this many seconds (their max-age).
+    static constexpr int kFileMaxAge = 300;
 
     struct Options {
         // Loopback only: the stand-in serves files and must not be reachable from elsewhere.

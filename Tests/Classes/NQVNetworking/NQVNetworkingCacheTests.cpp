@@ -1,7 +1,7 @@
-// The HTTP client's replies through the shared reply cache, against the stand-in: a kept document
-// is reused without a request, asked for again with its ETag once stale (a 304 delivers the kept
-// body), replies marked no-store are never kept, and a sign-out removes what was fetched with the
-// viewer's cookies.
+// The HTTP client's replies through the shared reply cache, against the stand-in: a fresh reply is
+// reused without a request, a catalogue document is asked for again with its ETag on every use (a
+// 304 delivers the kept body), replies marked no-store are never kept, and a sign-out removes what
+// was fetched with the viewer's cookies.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@ namespace {
 using platform::net::URLCache;
 
 constexpr const char* kDocument = "/qx/NQV/catalog/menu/SERIES.json";
-constexpr const char* kOtherDocument = "/qx/NQV/catalog/menu/SETTINGS.json";
 
 class NQVNetworkingCacheTest : public SessionTest {
 protected:
@@ -44,32 +43,42 @@ protected:
         return found;
     }
 
+    // A canned reply that a cache may keep for `seconds`.
+    static standin::CannedReply keptFor(int seconds, std::string body) {
+        standin::CannedReply reply;
+        reply.body = std::move(body);
+        reply.headers = {{"Cache-Control", "max-age=" + std::to_string(seconds)}};
+        return reply;
+    }
+
     double now = 0;
     NQVNetworking client;
 };
 
-TEST_F(NQVNetworkingCacheTest, AKeptDocumentIsReusedWithoutARequest) {
-    auto first = get(kDocument);
-    ASSERT_TRUE(first && first->bodyJSON());
-    EXPECT_EQ(first->response()->valueForHTTPHeaderField("Cache-Control"),
-              "max-age=" + std::to_string(standin::StandInServer::kDocumentMaxAge));
-    EXPECT_TRUE(first->response()->valueForHTTPHeaderField("ETag"));
+TEST_F(NQVNetworkingCacheTest, AFreshReplyIsReusedWithoutARequestUntilItsMaxAgeRunsOut) {
+    server->setReply("GET", "/poster", keptFor(standin::StandInServer::kFileMaxAge, "poster"));
+    auto first = get("/poster", NQVResponseTypeRaw);
+    ASSERT_TRUE(first && first->bodyData());
 
-    now += standin::StandInServer::kDocumentMaxAge - 1;
-    auto second = get(kDocument);
-    ASSERT_TRUE(second && second->bodyJSON());
-    EXPECT_EQ(*second->bodyJSON(), *first->bodyJSON());
+    now += standin::StandInServer::kFileMaxAge - 1;
+    auto second = get("/poster", NQVResponseTypeRaw);
+    ASSERT_TRUE(second && second->bodyData());
+    EXPECT_EQ(*second->bodyData(), *first->bodyData());
     EXPECT_EQ(second->response()->statusCode(), 200);
-    EXPECT_EQ(requestsFor(kDocument).size(), 1u) << "the second GET made no request";
+    EXPECT_EQ(requestsFor("/poster").size(), 1u) << "the second GET made no request";
+
+    now += 2;
+    get("/poster", NQVResponseTypeRaw);
+    EXPECT_EQ(requestsFor("/poster").size(), 2u) << "a stale reply without validators is fetched again";
 }
 
-TEST_F(NQVNetworkingCacheTest, AStaleDocumentIsRevalidatedAndThe304DeliversTheKeptBody) {
+TEST_F(NQVNetworkingCacheTest, ACatalogueDocumentIsRevalidatedOnEveryUseAndThe304DeliversTheKeptBody) {
     auto first = get(kDocument, NQVResponseTypeRaw);
     ASSERT_TRUE(first);
+    EXPECT_EQ(first->response()->valueForHTTPHeaderField("Cache-Control"), "no-cache");
     auto tag = first->response()->valueForHTTPHeaderField("ETag");
     ASSERT_TRUE(tag);
 
-    now += standin::StandInServer::kDocumentMaxAge + 1;
     auto second = get(kDocument, NQVResponseTypeRaw);
     ASSERT_TRUE(second && second->bodyData() && first->bodyData());
     EXPECT_EQ(*second->bodyData(), *first->bodyData());
@@ -79,9 +88,11 @@ TEST_F(NQVNetworkingCacheTest, AStaleDocumentIsRevalidatedAndThe304DeliversTheKe
     EXPECT_FALSE(requests[0].headers.contains("If-None-Match"));
     EXPECT_EQ(requests[1].headers.value("If-None-Match"), tag);
 
-    // The 304 made it fresh again.
-    get(kDocument, NQVResponseTypeRaw);
-    EXPECT_EQ(requestsFor(kDocument).size(), 2u);
+    // A changed document replaces the kept one.
+    server->setReply("GET", kDocument, keptFor(0, R"({"changed":true})"));
+    auto changed = get(kDocument, NQVResponseTypeRaw);
+    ASSERT_TRUE(changed && changed->bodyData());
+    EXPECT_EQ(*changed->bodyData(), R"({"changed":true})");
 }
 
 TEST_F(NQVNetworkingCacheTest, RepliesMarkedNoStoreOrWithoutCacheRulesAreFetchedEveryTime) {
@@ -123,21 +134,24 @@ TEST_F(NQVNetworkingCacheTest, SigningOutRemovesWhatWasFetchedWithTheViewersCook
     context->processNewSession(signedInSession());
     ASSERT_TRUE(context->isSignedIn());
 
-    get(kOtherDocument);  // no cookies yet
+    server->setReply("GET", "/public", keptFor(300, "{}"));
+    server->setReply("GET", "/private", keptFor(300, "{}"));
+    get("/public");  // no cookies yet
     standin::CannedReply cookie;
     cookie.body = "{}";
     cookie.setCookies = {"viewer=v1; Path=/"};
     server->setReply("GET", "/signin-cookie", cookie);
     get("/signin-cookie");
-    get(kDocument);  // carries the viewer's cookie
-    ASSERT_EQ(requestsFor(kDocument).size(), 1u);
-    ASSERT_TRUE(requestsFor(kDocument)[0].headers.contains("Cookie"));
+    get("/private");  // carries the viewer's cookie
+    get("/private");
+    ASSERT_EQ(requestsFor("/private").size(), 1u);
+    ASSERT_TRUE(requestsFor("/private")[0].headers.contains("Cookie"));
 
     ASSERT_FALSE(settle(context->signOut()).error);
-    get(kDocument);
-    get(kOtherDocument);
-    EXPECT_EQ(requestsFor(kDocument).size(), 2u) << "the viewer's reply was removed";
-    EXPECT_EQ(requestsFor(kOtherDocument).size(), 1u) << "a reply fetched without cookies stays";
+    get("/private");
+    get("/public");
+    EXPECT_EQ(requestsFor("/private").size(), 2u) << "the viewer's reply was removed";
+    EXPECT_EQ(requestsFor("/public").size(), 1u) << "a reply fetched without cookies stays";
 }
 
 }  // namespace
