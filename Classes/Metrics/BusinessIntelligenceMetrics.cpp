@@ -15,6 +15,7 @@
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
 #include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
+#include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -47,9 +48,13 @@ std::shared_ptr<BusinessIntelligenceMetrics> BusinessIntelligenceMetrics::make(
     return metrics;
 }
 
-void BusinessIntelligenceMetrics::videoStartedPlaybackTime() { videoPlayingForSecondsPlaying(0); }
+void BusinessIntelligenceMetrics::videoStartedPlaybackTime() {
+    platform::requireMainThread();
+    videoPlayingForSecondsPlaying(0);
+}
 
 void BusinessIntelligenceMetrics::videoPlayingForSecondsPlaying(std::int64_t secondsPlaying) {
+    platform::requireMainThread();
     std::weak_ptr<BusinessIntelligenceMetrics> weakSelf = weakSelf_;
     if (lastIntervalSent_ == lastIntervalUnsent) {
         lastIntervalSent_ = lastIntervalStartSent;
@@ -79,6 +84,7 @@ void BusinessIntelligenceMetrics::videoPlayingForSecondsPlaying(std::int64_t sec
 }
 
 void BusinessIntelligenceMetrics::videoEndedPlaybackAfterSecondsPlaying(std::int64_t secondsPlaying) {
+    platform::requireMainThread();
     send(EventEnd, secondsPlaying);
 }
 
