@@ -1,5 +1,6 @@
 #include "Categories/NSDate+Additions.hpp"
 
+#include <cmath>
 #include <memory>
 
 #include <unicode/locid.h>
@@ -7,18 +8,18 @@
 
 namespace nqv {
 
-std::string timeStampForDate(std::chrono::system_clock::time_point date) {
+std::string timeStampForDate(platform::Date date) {
     UErrorCode status = U_ZERO_ERROR;
     icu::SimpleDateFormat formatter(icu::UnicodeString(u"yyyy-MM-dd-hh:mm:ss:00"), icu::Locale::getDefault(), status);
     if (U_FAILURE(status)) return {};
-    auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
     icu::UnicodeString text;
-    formatter.format(static_cast<UDate>(milliseconds), text);
+    // ICU counts milliseconds since 1970 in a double.
+    formatter.format(static_cast<UDate>(std::floor(platform::timeIntervalSince1970(date) * 1000)), text);
     std::string result;
     text.toUTF8String(result);
     return result;
 }
 
-std::string curentTimeStamp() { return timeStampForDate(std::chrono::system_clock::now()); }
+std::string curentTimeStamp() { return timeStampForDate(platform::currentDate()); }
 
 }  // namespace nqv

@@ -1,8 +1,9 @@
 #pragma once
 // The time stamp of the business-intelligence events. Stateless; any thread.
 
-#include <chrono>
 #include <string>
+
+#include "Platform/Foundation/Date.hpp"
 
 namespace nqv {
 
@@ -10,6 +11,6 @@ namespace nqv {
 // "yyyy-MM-dd-hh:mm:ss:00": the hour on the 12-hour clock without AM/PM, ":00" literal.
 std::string curentTimeStamp();
 // The same for a given moment.
-std::string timeStampForDate(std::chrono::system_clock::time_point date);
+std::string timeStampForDate(platform::Date date);
 
 }  // namespace nqv

@@ -20,6 +20,7 @@
 #include "Classes/QXResponses/QXAffiliateResponses.hpp"
 #include "Classes/Session/QXSessionUtils.hpp"
 #include "Classes/Configuration/QXUrlRegistry.hpp"
+#include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Net/URLCache.hpp"
@@ -38,21 +39,25 @@ platform::ErrorPtr contextError(std::int64_t code, const std::string& descriptio
 // ---- requiring a viewer -------------------------------------------------------------------------
 
 Promise<QXSessionPtr> ApplicationContext::requireUser() {
+    platform::requireMainThread();
     if (session_) return Promise<QXSessionPtr>::fulfilled(session_);
     return getRequireUserPromise(false, true);
 }
 
 Promise<QXSessionPtr> ApplicationContext::signIn() {
+    platform::requireMainThread();
     if (session_) return Promise<QXSessionPtr>::fulfilled(session_);
     return getRequireUserPromise(false, false);
 }
 
 Promise<QXSessionPtr> ApplicationContext::requireUserForPlayback() {
+    platform::requireMainThread();
     if (session_) return Promise<QXSessionPtr>::fulfilled(session_);
     return getRequireUserPromise(true, true);
 }
 
 Promise<QXSessionPtr> ApplicationContext::getRequireUserPromise(bool playbackPending, bool useIntroScreen) {
+    platform::requireMainThread();
     auto flow = LoginTaskManager::initWithIntroScreen(useIntroScreen);
     // Replaces an earlier flow without stopping it.
     loginTaskQueue_ = flow;
@@ -78,6 +83,7 @@ Promise<QXSessionPtr> ApplicationContext::getRequireUserPromise(bool playbackPen
 }
 
 void ApplicationContext::processNewSession(QXSessionPtr session) {
+    platform::requireMainThread();
     if (!session) return;
     platform::requireParameter(session->currentUser() != nullptr, "session.currentUser");
     session_ = session;
@@ -94,6 +100,7 @@ void ApplicationContext::processNewSession(QXSessionPtr session) {
 // ---- automatic sign-in, viewer, sign-out --------------------------------------------------------
 
 Promise<QXSessionPtr> ApplicationContext::attemptAutoLogin() {
+    platform::requireMainThread();
     std::weak_ptr<ApplicationContext> weak = weak_from_this();
     return loadAffiliates().then([weak](const std::vector<std::shared_ptr<AffiliateDataModel>>&) -> Outcome<QXSessionPtr> {
         auto self = weak.lock();
@@ -113,6 +120,7 @@ Promise<QXSessionPtr> ApplicationContext::attemptAutoLogin() {
 Promise<QXSessionPtr> ApplicationContext::loadUser() { return Promise<QXSessionPtr>::fulfilled(session_); }
 
 Promise<QXSessionPtr> ApplicationContext::refreshUser() {
+    platform::requireMainThread();
     auto session = session_;
     if (!session) {
         return Promise<QXSessionPtr>::rejected(contextError(1, "There is no signed-in viewer to refresh."));
@@ -128,6 +136,7 @@ Promise<QXSessionPtr> ApplicationContext::refreshUser() {
 }
 
 Promise<None> ApplicationContext::signOut() {
+    platform::requireMainThread();
     // Signing out twice (two confirmations racing) is harmless: the second does nothing.
     if (!isSignedIn()) return Promise<None>::fulfilled(None{});
     QXSessionUtils::deleteDeviceRegistrationToken();

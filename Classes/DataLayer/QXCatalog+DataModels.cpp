@@ -92,6 +92,22 @@ Promise<std::shared_ptr<const Model>> featureInfoModel(QXCatalog& catalog, const
         });
 }
 
+// The model cached under the item's content key, else built by `load` from the catalogue while it
+// lives (a catalogue gone by then cancels the load).
+template <typename Model, typename Load>
+Promise<std::shared_ptr<const Model>> cachedModel(QXCatalog& catalog, const std::shared_ptr<const ItemIdentifier>& item,
+                                                  Load load) {
+    using Result = std::shared_ptr<const Model>;
+    auto key = contentKeyOf(item);
+    if (key.empty()) return Promise<Result>::rejected(missingItemError());
+    std::weak_ptr<NQVDataLayer> weakCatalog = catalog.weak_from_this();
+    return catalog.cacheLookup<Result>(key, [weakCatalog, load = std::move(load)]() -> Promise<Result> {
+        auto self = std::static_pointer_cast<QXCatalog>(weakCatalog.lock());
+        if (!self) return Promise<Result>::rejected(nqvErrorCanceled());
+        return load(*self);
+    });
+}
+
 }  // namespace
 
 platform::ErrorPtr unexpectedReplyError(std::string_view expected) {
@@ -112,24 +128,21 @@ Promise<std::shared_ptr<const SeriesDataModel>> QXCatalog::loadSeries(const Item
             return self->loadSeries(season->series());
         });
     }
-    auto key = contentKeyOf(item);
     std::weak_ptr<NQVDataLayer> weakSelf = weak_from_this();
-    return cacheLookup<Result>(key, [weakSelf, item]() -> Promise<Result> {
-        auto self = std::static_pointer_cast<QXCatalog>(weakSelf.lock());
-        if (!self) return Promise<Result>::rejected(nqvErrorCanceled());
-        return self->loadCategory(item->identifier()).then([weakSelf, item](const QXResponseObjectPtr& reply) -> Outcome<Result> {
+    return cachedModel<SeriesDataModel>(*this, item, [weakSelf, item](QXCatalog& self) {
+        return self.loadCategory(item->identifier()).then([weakSelf, item](const QXResponseObjectPtr& reply) -> Outcome<Result> {
             auto browse = recordAs<QXProductBrowseResponse>(reply);
             if (!browse) return unexpectedReplyError("product browse");
-            auto self = weakSelf.lock();
+            auto catalog = weakSelf.lock();
             auto products = browse->productResponses.get();
-            if (self && products && products->bundleResponse) {
+            if (catalog && products && products->bundleResponse) {
                 for (const auto& entry : *products->bundleResponse) {
                     auto bundle = entry.get();
                     if (!bundle) continue;
                     auto season = SeasonDataModel::initWithQXBundleResponse(*bundle, nullptr);
                     auto seasonItem = itemIdentifier(*bundle);
                     if (season && seasonItem && seasonItem->identifier()) {
-                        self->addToCache(*seasonItem->identifier(), std::shared_ptr<const SeasonDataModel>(season));
+                        catalog->addToCache(*seasonItem->identifier(), std::shared_ptr<const SeasonDataModel>(season));
                     }
                 }
             }
@@ -139,40 +152,23 @@ Promise<std::shared_ptr<const SeriesDataModel>> QXCatalog::loadSeries(const Item
 }
 
 Promise<std::shared_ptr<const SeasonDataModel>> QXCatalog::loadSeason(const ItemPtr& item) {
-    using Result = std::shared_ptr<const SeasonDataModel>;
-    auto key = contentKeyOf(item);
-    if (key.empty()) return Promise<Result>::rejected(missingItemError());
-    std::weak_ptr<NQVDataLayer> weakSelf = weak_from_this();
-    return cacheLookup<Result>(key, [weakSelf, item]() -> Promise<Result> {
-        auto self = std::static_pointer_cast<QXCatalog>(weakSelf.lock());
-        if (!self) return Promise<Result>::rejected(nqvErrorCanceled());
-        return self->loadBundle(item->identifier()).then(seasonFromBundleReply);
+    return cachedModel<SeasonDataModel>(*this, item, [item](QXCatalog& self) {
+        return self.loadBundle(item->identifier()).then(seasonFromBundleReply);
     });
 }
 
 Promise<std::shared_ptr<const MovieDataModel>> QXCatalog::loadMovie(const ItemPtr& item,
                                                                     const DeviceSessionPtr& deviceSession) {
-    using Result = std::shared_ptr<const MovieDataModel>;
-    auto key = contentKeyOf(item);
-    if (key.empty()) return Promise<Result>::rejected(missingItemError());
-    std::weak_ptr<NQVDataLayer> weakSelf = weak_from_this();
-    return cacheLookup<Result>(key, [weakSelf, item, deviceSession]() -> Promise<Result> {
-        auto self = std::static_pointer_cast<QXCatalog>(weakSelf.lock());
-        if (!self) return Promise<Result>::rejected(nqvErrorCanceled());
-        return featureInfoModel<MovieDataModel>(*self, item, deviceSession, "movie");
+    return cachedModel<MovieDataModel>(*this, item, [item, deviceSession](QXCatalog& self) {
+        return featureInfoModel<MovieDataModel>(self, item, deviceSession, "movie");
     });
 }
 
 Promise<std::shared_ptr<const CollectionDataModel>> QXCatalog::loadCollection(const ItemPtr& item,
                                                                               const DeviceSessionPtr& deviceSession) {
     using Result = std::shared_ptr<const CollectionDataModel>;
-    auto key = contentKeyOf(item);
-    if (key.empty()) return Promise<Result>::rejected(missingItemError());
-    std::weak_ptr<NQVDataLayer> weakSelf = weak_from_this();
-    return cacheLookup<Result>(key, [weakSelf, item, deviceSession]() -> Promise<Result> {
-        auto self = std::static_pointer_cast<QXCatalog>(weakSelf.lock());
-        if (!self) return Promise<Result>::rejected(nqvErrorCanceled());
-        auto reply = item->url() ? self->loadPackageFromURL(item->url()) : self->loadPackage(item->identifier());
+    return cachedModel<CollectionDataModel>(*this, item, [item, deviceSession](QXCatalog& self) {
+        auto reply = item->url() ? self.loadPackageFromURL(item->url()) : self.loadPackage(item->identifier());
         return reply.then([deviceSession](const QXResponseObjectPtr& reply) -> Outcome<Result> {
             auto package = recordAs<QXAdminPackageElementResponse>(reply);
             if (!package) return unexpectedReplyError("package");

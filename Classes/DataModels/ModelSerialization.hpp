@@ -47,7 +47,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Classes/QXResponses/Date.hpp"
+#include "Platform/Foundation/Date.hpp"
 #include "Classes/QXResponses/NQVTimeCode.hpp"
 #include "Classes/QXResponses/Number.hpp"
 #include "Platform/Foundation/Traits.hpp"
@@ -193,13 +193,14 @@ struct Codec<Number> {
 };
 
 template <>
-struct Codec<Date> {
-    static bool equal(const Date& left, const Date& right) { return left == right; }
-    static std::size_t hash(const Date& value) { return std::hash<double>{}(timeIntervalSince1970(value)); }
-    static nlohmann::json archive(const Date& value) { return timeIntervalSince1970(value); }
-    static std::optional<Date> read(const nlohmann::json& archive) {
-        if (!archive.is_number()) return std::nullopt;
-        return dateWithTimeIntervalSince1970(archive.get<double>());
+struct Codec<platform::Date> {
+    static bool equal(const platform::Date& left, const platform::Date& right) { return left == right; }
+    static std::size_t hash(const platform::Date& value) { return std::hash<double>{}(platform::timeIntervalSince1970(value)); }
+    static nlohmann::json archive(const platform::Date& value) { return platform::dateJSON(value); }
+    static std::optional<platform::Date> read(const nlohmann::json& archive) {
+        // Archives written before dates had their JSON form hold the bare number of seconds.
+        if (archive.is_number()) return platform::dateWithTimeIntervalSince1970(archive.get<double>());
+        return platform::dateFromJSON(archive);
     }
 };
 

@@ -10,7 +10,7 @@
 #include "Classes/DataModels/ItemDataModel.hpp"
 #include "Classes/DataModels/RatingDataModel.hpp"
 #include "Classes/DataModels/VideoList.hpp"
-#include "Classes/QXResponses/Date.hpp"
+#include "Platform/Foundation/Date.hpp"
 
 namespace nqv {
 
@@ -36,7 +36,7 @@ public:
     // The video of the session's `videoPreviewEncode` in media version 0, or null.
     const std::shared_ptr<const VideoAsset>& previewViewAsset() const { return previewViewAsset_; }
     const std::optional<std::string>& offeringTkey() const { return offeringTkey_; }
-    const std::optional<Date>& expiration() const { return expiration_; }
+    const std::optional<platform::Date>& expiration() const { return expiration_; }
     // Always present (code 5 without a rating record).
     const std::shared_ptr<const RatingDataModel>& rating() const { return rating_; }
     bool free() const { return free_; }
@@ -59,7 +59,7 @@ private:
     std::shared_ptr<const VideoAsset> videoAsset_;
     std::shared_ptr<const VideoAsset> previewViewAsset_;
     std::optional<std::string> offeringTkey_;
-    std::optional<Date> expiration_;
+    std::optional<platform::Date> expiration_;
     std::shared_ptr<const RatingDataModel> rating_;
     bool free_ = false;
 

@@ -1,7 +1,6 @@
 #include "Classes/Metrics/BusinessIntelligenceMetrics.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 
 #include <fmt/format.h>
@@ -15,7 +14,9 @@
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
 #include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
+#include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Foundation/Bundle.hpp"
+#include "Platform/Foundation/Date.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/TextFormat.hpp"
@@ -47,9 +48,13 @@ std::shared_ptr<BusinessIntelligenceMetrics> BusinessIntelligenceMetrics::make(
     return metrics;
 }
 
-void BusinessIntelligenceMetrics::videoStartedPlaybackTime() { videoPlayingForSecondsPlaying(0); }
+void BusinessIntelligenceMetrics::videoStartedPlaybackTime() {
+    platform::requireMainThread();
+    videoPlayingForSecondsPlaying(0);
+}
 
 void BusinessIntelligenceMetrics::videoPlayingForSecondsPlaying(std::int64_t secondsPlaying) {
+    platform::requireMainThread();
     std::weak_ptr<BusinessIntelligenceMetrics> weakSelf = weakSelf_;
     if (lastIntervalSent_ == lastIntervalUnsent) {
         lastIntervalSent_ = lastIntervalStartSent;
@@ -79,6 +84,7 @@ void BusinessIntelligenceMetrics::videoPlayingForSecondsPlaying(std::int64_t sec
 }
 
 void BusinessIntelligenceMetrics::videoEndedPlaybackAfterSecondsPlaying(std::int64_t secondsPlaying) {
+    platform::requireMainThread();
     send(EventEnd, secondsPlaying);
 }
 
@@ -139,7 +145,7 @@ std::string BusinessIntelligenceMetrics::generateRequestBodyForEvent(std::int64_
 
 const std::string& BusinessIntelligenceMetrics::playId() {
     if (!playId_) {
-        auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        auto now = platform::timeIntervalSince1970(platform::currentDate());
         static thread_local std::mt19937 generator{std::random_device{}()};
         std::uniform_int_distribution<std::int64_t> distribution(0, 2147483646);
         playId_ = fmt::format("{:.6f}-{}", now, distribution(generator));

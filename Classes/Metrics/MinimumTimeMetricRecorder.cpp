@@ -1,5 +1,6 @@
 #include "Classes/Metrics/MinimumTimeMetricRecorder.hpp"
 
+#include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Dispatch/Timer.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 
@@ -21,6 +22,7 @@ std::shared_ptr<MinimumTimeMetricRecorder> MinimumTimeMetricRecorder::make(std::
 }
 
 void MinimumTimeMetricRecorder::startDelayTimerForRecordingCurrentPage() {
+    platform::requireMainThread();
     stopDelayTimerForRecordingCurrentPage();
     // The timer keeps the recorder alive until it fires or is invalidated, so a screen that lets
     // go of the recorder early still gets its page view.
@@ -30,10 +32,12 @@ void MinimumTimeMetricRecorder::startDelayTimerForRecordingCurrentPage() {
 }
 
 void MinimumTimeMetricRecorder::stopDelayTimerForRecordingCurrentPage() {
+    platform::requireMainThread();
     if (auto timer = std::move(delayedReportingTimer_)) timer->invalidate();
 }
 
 void MinimumTimeMetricRecorder::recordViewForCurrentPage() {
+    platform::requireMainThread();
     stopDelayTimerForRecordingCurrentPage();
     metrics_->onPage(onPageBlock_());
 }

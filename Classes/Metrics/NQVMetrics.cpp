@@ -14,6 +14,7 @@
 #include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Platform/Analytics/AnalyticsTracker.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
+#include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Precondition.hpp"
@@ -145,6 +146,7 @@ std::map<std::string, std::string> NQVMetrics::signedInContextData(const std::sh
 }
 
 void NQVMetrics::refreshSharedProperties(bool signedIn) {
+    platform::requireMainThread();
     std::uint64_t generation = ++refreshGeneration_;
     auto signedOut = [this] {
         auto data = baseContextData();
@@ -192,6 +194,7 @@ std::string NQVMetrics::pageNameFromParts(const PageNameParts& parts) {
 }
 
 void NQVMetrics::trackEvent(const std::string& event, const PageNameParts& pageNameParts, const Properties& properties) {
+    platform::requireMainThread();
     platform::requireParameter(!event.empty(), "event");
     platform::requireParameter(!pageNameParts.empty(), "pageNameParts.count > 0");
     platform::requireParameter(properties.is_object(), "props");
@@ -260,6 +263,7 @@ NQVMetrics::Properties NQVMetrics::stopProperties(const std::shared_ptr<const Vi
 // ---- reporting operations ----------------------------------------------------------------------
 
 void NQVMetrics::extractCampaignFromURL(const std::optional<std::string>& url) {
+    platform::requireMainThread();
     if (!url) return;
     auto parsed = platform::URL::fromString(*url);
     if (!parsed || !parsed->query() || parsed->query()->find(kURLCampaignQueryParameter) == std::string::npos) return;
@@ -268,48 +272,59 @@ void NQVMetrics::extractCampaignFromURL(const std::optional<std::string>& url) {
     if (campaign != parameters.end() && !campaign->second.empty()) campaignId_ = campaign->second;
 }
 
-void NQVMetrics::onPage(const PageNameParts& parts) { trackEvent(kPageViewEvent, parts, Properties::object()); }
+void NQVMetrics::onPage(const PageNameParts& parts) {
+    platform::requireMainThread();
+    trackEvent(kPageViewEvent, parts, Properties::object());
+}
 
 void NQVMetrics::selectedItem(const std::shared_ptr<const ItemIdentifier>& item, std::int64_t inCarouselPosition,
                               const PageNameParts& onPage) {
+    platform::requireMainThread();
     Properties properties = {{kAssetPositionKey, inCarouselPosition}};
     if (item) setIfPresent(properties, kAssetIdKey, item->identifier());
     trackEvent(kPageViewEvent, onPage, properties);
 }
 
 void NQVMetrics::onCollectionPage(const PageNameParts& parts) {
+    platform::requireMainThread();
     Properties properties = Properties::object();
     if (!parts.empty()) properties[kCollectionKey] = parts.back();
     trackEvent(kPageViewEvent, parts, properties);
 }
 
 void NQVMetrics::detailSelectedFor(const std::shared_ptr<const ItemIdentifier>& item, const PageNameParts& onPage) {
+    platform::requireMainThread();
     Properties properties = Properties::object();
     if (item) setIfPresent(properties, kAssetIdKey, item->identifier());
     trackEvent(kAssetOrSeriesEvent, onPage, properties);
 }
 
 void NQVMetrics::viewFaqQuestion(const std::string& question) {
+    platform::requireMainThread();
     trackEvent(kPageViewEvent, {kSearchPage, kFAQKey, question}, {{kFAQKey, question}});
 }
 
 void NQVMetrics::tenSecondRewindPressedOnPage(const PageNameParts& parts) {
+    platform::requireMainThread();
     trackEvent(k10SecondRewindEvent, parts, Properties::object());
 }
 
 void NQVMetrics::startedVideo(const std::shared_ptr<const VideoAssetDataModel>& asset, bool preview,
                               NQVMetricsVideoLocation location, const PageNameParts& onPage) {
+    platform::requireMainThread();
     trackEvent(kVideoPlayEvent, onPage, videoProperties(asset, preview, location, onPage));
 }
 
 void NQVMetrics::finishedVideo(const std::shared_ptr<const VideoAssetDataModel>& asset, bool preview,
                                NQVMetricsVideoLocation location, const PageNameParts& onPage) {
+    platform::requireMainThread();
     trackEvent(kVideoProgress100Event, onPage, videoProperties(asset, preview, location, onPage));
 }
 
 void NQVMetrics::watching(const std::shared_ptr<const VideoAssetDataModel>& asset, bool preview,
                           NQVMetricsVideoLocation location, std::int64_t percentComplete,
                           const PageNameParts& onPage) {
+    platform::requireMainThread();
     auto properties = videoProperties(asset, preview, location, onPage);
     std::optional<std::string> assetID;
     if (properties.contains(kAssetIdKey)) assetID = properties[kAssetIdKey].get<std::string>();
@@ -329,11 +344,15 @@ void NQVMetrics::watching(const std::shared_ptr<const VideoAssetDataModel>& asse
     }
 }
 
-void NQVMetrics::searchStarted() { trackEvent(kSearchStartedEvent, {kSearchPage}, Properties::object()); }
+void NQVMetrics::searchStarted() {
+    platform::requireMainThread();
+    trackEvent(kSearchStartedEvent, {kSearchPage}, Properties::object());
+}
 
 void NQVMetrics::searchResultSelected(const std::shared_ptr<const ItemIdentifier>& item,
                                       const std::optional<std::string>& fromSearchTerm,
                                       const std::optional<std::string>& titleSelected) {
+    platform::requireMainThread();
     platform::requireParameter(fromSearchTerm.has_value(), "term");
     platform::requireParameter(item != nullptr, "item");
     Properties properties = {{kSearchTermTypedKey, platform::unicode::lowercased(*fromSearchTerm)}};
@@ -342,11 +361,13 @@ void NQVMetrics::searchResultSelected(const std::shared_ptr<const ItemIdentifier
 }
 
 void NQVMetrics::addedToWatchListAssetId(const std::optional<std::string>& assetId) {
+    platform::requireMainThread();
     platform::requireParameter(assetId.has_value(), "assetId");
     trackEvent(kAddToWatchListEvent, {kWatchlistPage}, {{kAssetIdKey, *assetId}});
 }
 
 void NQVMetrics::onPage(const PageNameParts& parts, NQVMetricsRegistrationPoint registrationPoint) {
+    platform::requireMainThread();
     auto text = stringForRegistrationPoint(registrationPoint);
     if (text.find('%') != std::string::npos) {
         platform::preconditionFailure("called registrationPoint with point needing affiliate name but without one");
@@ -356,6 +377,7 @@ void NQVMetrics::onPage(const PageNameParts& parts, NQVMetricsRegistrationPoint 
 
 void NQVMetrics::onPage(const PageNameParts& parts, NQVMetricsRegistrationPoint registrationPoint,
                         const std::string& affiliateName) {
+    platform::requireMainThread();
     auto text = stringForRegistrationPoint(registrationPoint);
     if (text.find('%') == std::string::npos) {
         platform::preconditionFailure("called registrationPoint with point NOT needing affiliate name but with one");
@@ -365,36 +387,43 @@ void NQVMetrics::onPage(const PageNameParts& parts, NQVMetricsRegistrationPoint 
 }
 
 void NQVMetrics::signedUpForNewsletter() {
+    platform::requireMainThread();
     trackEvent(kNewsLetterSignupEvent, {kNewsLetterSignupPage}, Properties::object());
 }
 
 void NQVMetrics::airplayStartForVideo(const std::shared_ptr<const VideoAssetDataModel>& asset,
                                       const PageNameParts& onPage) {
+    platform::requireMainThread();
     trackEvent(kAirPlayOnEvent, onPage, videoTitleProperties(asset));
 }
 
 void NQVMetrics::airplayStopForVideo(const std::shared_ptr<const VideoAssetDataModel>& asset,
                                      const PageNameParts& onPage, std::int64_t elapsedSeconds) {
+    platform::requireMainThread();
     trackEvent(kAirPlayOffEvent, onPage, stopProperties(asset, kAirPlayOffEvent, elapsedSeconds));
 }
 
 void NQVMetrics::chromecastStartForVideo(const std::shared_ptr<const VideoAssetDataModel>& asset,
                                          const PageNameParts& onPage) {
+    platform::requireMainThread();
     trackEvent(kChromcastOnEvent, onPage, videoTitleProperties(asset));
 }
 
 void NQVMetrics::chromecastStopForVideo(const std::shared_ptr<const VideoAssetDataModel>& asset,
                                         const PageNameParts& onPage, std::int64_t elapsedSeconds) {
+    platform::requireMainThread();
     trackEvent(kChromcastOffEvent, onPage, stopProperties(asset, kChromcastOffEvent, elapsedSeconds));
 }
 
 void NQVMetrics::closedCaptioningStartForVideo(const std::shared_ptr<const VideoAssetDataModel>& asset,
                                                const PageNameParts& onPage) {
+    platform::requireMainThread();
     trackEvent(kClosedCaptionOnEvent, onPage, videoTitleProperties(asset));
 }
 
 void NQVMetrics::closedCaptioningStopForVideo(const std::shared_ptr<const VideoAssetDataModel>& asset,
                                               const PageNameParts& onPage, std::int64_t elapsedSeconds) {
+    platform::requireMainThread();
     trackEvent(kClosedCaptionOffEvent, onPage, stopProperties(asset, kClosedCaptionOffEvent, elapsedSeconds));
 }
 

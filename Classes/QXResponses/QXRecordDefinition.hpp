@@ -64,7 +64,7 @@ struct FieldCodec<std::optional<T>> {
     static QXKind kind() {
         if constexpr (std::is_same_v<T, std::string>) return QXKind::text();
         else if constexpr (std::is_same_v<T, Number>) return QXKind::number();
-        else if constexpr (std::is_same_v<T, Date>) return QXKind::date();
+        else if constexpr (std::is_same_v<T, platform::Date>) return QXKind::date();
         else if constexpr (std::is_same_v<T, platform::URL>) return QXKind::url();
         else if constexpr (std::is_same_v<T, NQVTimeCode>) return QXKind::timeCode();
         else if constexpr (std::is_same_v<T, nlohmann::json>) return QXKind::dictionary();

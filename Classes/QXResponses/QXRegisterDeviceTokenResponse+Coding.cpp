@@ -6,7 +6,7 @@ nlohmann::json encodeWithCoder(const QXRegisterDeviceTokenResponse& token) {
     nlohmann::json archive = nlohmann::json::object();
     if (token.userTkey) archive["userTkey"] = *token.userTkey;
     if (token.authnDataElement) archive["authnDataElement"] = *token.authnDataElement;
-    if (token.expirationTime) archive["expirationTime"] = timeIntervalSince1970(*token.expirationTime);
+    if (token.expirationTime) archive["expirationTime"] = platform::dateJSON(*token.expirationTime);
     if (token.token) archive["token"] = *token.token;
     if (token.affiliateCode) archive["affiliateCode"] = *token.affiliateCode;
     return archive;
@@ -20,8 +20,10 @@ std::shared_ptr<QXRegisterDeviceTokenResponse> initWithCoder(const nlohmann::jso
     };
     readText("userTkey", token->userTkey);
     readText("authnDataElement", token->authnDataElement);
-    if (auto found = archive.find("expirationTime"); found != archive.end() && found->is_number()) {
-        token->expirationTime = dateWithTimeIntervalSince1970(found->get<double>());
+    if (auto found = archive.find("expirationTime"); found != archive.end()) {
+        // Archives written before dates had their JSON form hold the bare number of seconds.
+        if (found->is_number()) token->expirationTime = platform::dateWithTimeIntervalSince1970(found->get<double>());
+        else token->expirationTime = platform::dateFromJSON(*found);
     }
     readText("token", token->token);
     readText("affiliateCode", token->affiliateCode);

@@ -33,7 +33,7 @@ std::string QXResponse::description() const {
     };
     summary["returnCode"] = numberText(returnCode);
     summary["serverVersion"] = numberText(serverVersion);
-    summary["cacheExpiration"] = cacheExpiration ? nlohmann::json(dateDescription(*cacheExpiration)) : nlohmann::json(nullptr);
+    summary["cacheExpiration"] = cacheExpiration ? nlohmann::json(platform::dateDescription(*cacheExpiration)) : nlohmann::json(nullptr);
     return fmt::format("<{}: {}>: {}", className(), static_cast<const void*>(this), reportText(summary));
 }
 

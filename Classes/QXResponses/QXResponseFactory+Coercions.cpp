@@ -59,7 +59,7 @@ bool readCharacter(std::string_view text, std::size_t& position, char expected) 
 
 // Reads the working text: year-month-day, the separator, hour:minute:second and an offset of a
 // sign and exactly four digits; what follows the offset is not looked at.
-std::optional<Date> readWorkingText(std::string_view text, char separator) {
+std::optional<platform::Date> readWorkingText(std::string_view text, char separator) {
     std::size_t position = 0;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (!readDigits(text, position, 4, year) || !readCharacter(text, position, '-')) return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<Date> readWorkingText(std::string_view text, char separator) {
     sys_days firstOfMonth{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1};
     auto daysSince1970 = (firstOfMonth + days{day - 1}).time_since_epoch().count();
     std::int64_t seconds = static_cast<std::int64_t>(daysSince1970) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
-    return dateWithTimeIntervalSince1970(static_cast<double>(seconds));
+    return platform::dateWithTimeIntervalSince1970(static_cast<double>(seconds));
 }
 
 bool endsWith(std::string_view text, std::string_view suffix) { return text.ends_with(suffix); }
@@ -111,15 +111,15 @@ std::optional<platform::URL> QXResponseFactory::URLForObject(const Json& object)
     return std::nullopt;
 }
 
-std::optional<Date> QXResponseFactory::dateFromResponse(const Json* object) {
+std::optional<platform::Date> QXResponseFactory::dateFromResponse(const Json* object) {
     if (!object || object->is_null()) return std::nullopt;
-    if (auto number = numberOf(*object)) return dateWithTimeIntervalSince1970(number->doubleValue());
+    if (auto number = numberOf(*object)) return platform::dateWithTimeIntervalSince1970(number->doubleValue());
     if (object->is_string()) return dateFromDateTimeText(object->get_ref<const std::string&>());
     platform::logMessage(platform::LogLevel::Warning, fmt::format("Failed to parse date: {}", reportText(*object)));
     return std::nullopt;
 }
 
-std::optional<Date> QXResponseFactory::dateFromDateTimeText(std::string_view text) {
+std::optional<platform::Date> QXResponseFactory::dateFromDateTimeText(std::string_view text) {
     const std::size_t length = text.size();
     if (length == 0) return std::nullopt;
     // The working text: at most 19 characters of date and time and 5 of offset.

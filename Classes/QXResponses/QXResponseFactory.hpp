@@ -78,10 +78,10 @@ public:
     static std::optional<std::string> stringForObject(const nlohmann::json& object);
     static std::optional<Number> numberForObject(const nlohmann::json& object);
     static std::optional<platform::URL> URLForObject(const nlohmann::json& object);
-    static std::optional<Date> dateFromResponse(const nlohmann::json* object);
-    static std::optional<Date> dateFromResponse(const nlohmann::json& object) { return dateFromResponse(&object); }
+    static std::optional<platform::Date> dateFromResponse(const nlohmann::json* object);
+    static std::optional<platform::Date> dateFromResponse(const nlohmann::json& object) { return dateFromResponse(&object); }
     // The date-time rule alone: the forms the service sends, read by hand, whole seconds.
-    static std::optional<Date> dateFromDateTimeText(std::string_view text);
+    static std::optional<platform::Date> dateFromDateTimeText(std::string_view text);
 
 private:
     QXResponseFactory();

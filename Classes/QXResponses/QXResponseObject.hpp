@@ -43,7 +43,7 @@ private:
 namespace fields {
 using Text = std::optional<std::string>;
 using Number = std::optional<nqv::Number>;
-using Date = std::optional<nqv::Date>;
+using Date = std::optional<platform::Date>;
 using URL = std::optional<platform::URL>;
 using TimeCode = std::optional<nqv::NQVTimeCode>;
 using Dictionary = std::optional<nlohmann::json>;

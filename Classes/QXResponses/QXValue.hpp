@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Classes/QXResponses/Date.hpp"
+#include "Platform/Foundation/Date.hpp"
 #include "Classes/QXResponses/NQVTimeCode.hpp"
 #include "Classes/QXResponses/Number.hpp"
 #include "Platform/Foundation/URL.hpp"
@@ -25,7 +25,7 @@ struct QXValue;
 using QXValueList = std::vector<QXValue>;
 
 struct QXValue {
-    using Storage = std::variant<std::monostate, std::string, Number, Date, platform::URL, NQVTimeCode, nlohmann::json,
+    using Storage = std::variant<std::monostate, std::string, Number, platform::Date, platform::URL, NQVTimeCode, nlohmann::json,
                                  QXResponseObjectPtr, QXValueList>;
     Storage storage;
 

@@ -39,9 +39,12 @@ using namespace session_detail;
 
 namespace {
 
-std::optional<QXSessionUtils::Date> storedDate(const std::optional<Date>& date) {
+std::optional<platform::Date> storedDate(const std::optional<platform::Date>& date) {
     if (!date) return std::nullopt;
-    return clockTimeOfDate(*date);
+    // Within the clock's range, as the store keeps it.
+    auto clockTime = platform::clockTimeOfDate(*date);
+    if (!clockTime) return std::nullopt;
+    return platform::Date(*clockTime);
 }
 
 DeviceRegistrationToken tokenFromRecord(const QXRegisterDeviceTokenResponse& record,

@@ -1,5 +1,7 @@
 #include "Classes/Session/QXSessionUtils.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -18,19 +20,25 @@ constexpr const char* kKeychainAccessGroup = "com.nqv";
 
 platform::SecureStore keychain() { return platform::SecureStore(kKeychainService, kKeychainAccessGroup); }
 
-// The expiry is kept as whole microseconds since 1970, exactly as given.
-std::optional<std::string> encodeDate(const std::optional<QXSessionUtils::Date>& date) {
+// The expiry is kept as whole microseconds since 1970 (the form stores on devices already hold).
+std::optional<std::string> encodeDate(const std::optional<platform::Date>& date) {
     if (!date) return std::nullopt;
-    return std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(date->time_since_epoch()).count());
+    double seconds = platform::timeIntervalSince1970(*date);
+    if (std::isnan(seconds)) return std::nullopt;
+    // Rounded, so that a count read back from the store is written again unchanged; within the
+    // clock's range (about 292 years either side of 1970), as the store has always held it.
+    constexpr double kLimit = 9.2e9;
+    auto microseconds = std::chrono::round<std::chrono::microseconds>(
+        std::chrono::duration<double>(std::clamp(seconds, -kLimit, kLimit)));
+    return std::to_string(microseconds.count());
 }
 
-std::optional<QXSessionUtils::Date> decodeDate(const std::optional<std::string>& text) {
+std::optional<platform::Date> decodeDate(const std::optional<std::string>& text) {
     if (!text || text->empty()) return std::nullopt;
     std::size_t start = (*text)[0] == '-' ? 1 : 0;
     if (start == text->size() || text->find_first_not_of("0123456789", start) != std::string::npos) return std::nullopt;
     auto microseconds = platform::textIntegerValue(*text);
-    return QXSessionUtils::Date(
-        std::chrono::duration_cast<QXSessionUtils::Date::duration>(std::chrono::microseconds(microseconds)));
+    return platform::Date(std::chrono::microseconds(microseconds));
 }
 
 // A token the service issued that could not be stored: the service has replaced the previous one,
@@ -120,8 +128,8 @@ void QXSessionUtils::deleteDeviceRegistrationToken() {
     defaults.synchronize();
 }
 
-std::string QXSessionUtils::stringForDate(Date date) {
-    auto seconds = std::chrono::floor<std::chrono::seconds>(date);
+std::string QXSessionUtils::stringForDate(platform::Date date) {
+    auto seconds = std::chrono::sys_seconds(std::chrono::seconds(platform::wholeSecondsOfDate(date)));
     auto days = std::chrono::floor<std::chrono::days>(seconds);
     std::chrono::year_month_day calendarDay(days);
     std::chrono::hh_mm_ss<std::chrono::seconds> time(seconds - days);
@@ -130,7 +138,7 @@ std::string QXSessionUtils::stringForDate(Date date) {
                        time.hours().count(), time.minutes().count(), time.seconds().count());
 }
 
-std::optional<QXSessionUtils::Date> QXSessionUtils::dateForString(std::string_view text) {
+std::optional<platform::Date> QXSessionUtils::dateForString(std::string_view text) {
     // yyyy-MM-ddTHH:mm:ssZ, exactly.
     static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
     if (text.size() != kShape.size()) return std::nullopt;
@@ -155,7 +163,7 @@ std::optional<QXSessionUtils::Date> QXSessionUtils::dateForString(std::string_vi
     }
     std::chrono::sys_days days{std::chrono::year(year) / std::chrono::month(static_cast<unsigned>(month)) /
                                std::chrono::day(static_cast<unsigned>(day))};
-    return Date(days + std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second));
+    return platform::Date(days + std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second));
 }
 
 std::string QXSessionUtils::serviceCode() { return AppConfiguration::serviceCode(); }

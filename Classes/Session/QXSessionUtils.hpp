@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Foundation/Date.hpp"
+
 namespace nqv {
 
 inline constexpr const char* kTokenToken = "DevRegToken";
@@ -25,7 +27,7 @@ struct DeviceRegistrationToken {
     std::optional<std::string> token;
     std::optional<std::string> userTkey;
     std::optional<std::string> authnDataElement;
-    std::optional<std::chrono::system_clock::time_point> expirationTime;
+    std::optional<platform::Date> expirationTime;
     std::optional<std::string> affiliateCode;
 
     friend bool operator==(const DeviceRegistrationToken&, const DeviceRegistrationToken&) = default;
@@ -33,8 +35,6 @@ struct DeviceRegistrationToken {
 
 class QXSessionUtils {
 public:
-    using Date = std::chrono::system_clock::time_point;
-
     QXSessionUtils() = delete;
 
     // Writes the five fields (an absent field removes its entry) and saves the user defaults at once.
@@ -54,9 +54,9 @@ public:
 
     // "yyyy-MM-ddTHH:mm:ssZ" in UTC, Gregorian calendar and ASCII digits (POSIX), whatever the
     // device's locale and time zone; fractions of a second are dropped.
-    static std::string stringForDate(Date date);
+    static std::string stringForDate(platform::Date date);
     // The date of such a text; absent for any other form (fractions, offsets, out-of-range fields).
-    static std::optional<Date> dateForString(std::string_view text);
+    static std::optional<platform::Date> dateForString(std::string_view text);
 
     // The region's service code (forwarded from the configuration).
     static std::string serviceCode();

@@ -11,6 +11,7 @@
 #include "Classes/Metrics/VideoMetricsDetails.hpp"
 #include "Platform/AV/PlayerObservable.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
+#include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Dispatch/Timer.hpp"
 #include "Platform/Reactive/ApplicationNotifications.hpp"
 #include "Platform/Reactive/NotificationCenter.hpp"
@@ -48,6 +49,7 @@ VideoMetricsRecorder::~VideoMetricsRecorder() {
 std::shared_ptr<VideoMetricsRecorder> VideoMetricsRecorder::make(std::weak_ptr<VideoMetricsContext> context,
                                                                  std::shared_ptr<VideoMetricsDetails> details,
                                                                  std::weak_ptr<VideoMetricsPlayback> videoViewModel) {
+    platform::requireMainThread();
     auto recorder = std::shared_ptr<VideoMetricsRecorder>(
         new VideoMetricsRecorder(std::move(context), std::move(details), std::move(videoViewModel)));
     recorder->startMeasuring();
@@ -175,11 +177,13 @@ void VideoMetricsRecorder::sendStop(Mode mode) {
 }
 
 void VideoMetricsRecorder::rewind10SecondsPressed() {
+    platform::requireMainThread();
     auto context = context_.lock();
     if (auto metrics = context ? context->metrics() : nullptr) metrics->tenSecondRewindPressedOnPage(pageParts());
 }
 
 void VideoMetricsRecorder::endPlaybackPressed() {
+    platform::requireMainThread();
     // Keep the recorder alive through the end even when the timer held the last reference.
     auto self = shared_from_this();
     if (updateTimer_) updateTimer_->invalidate();

@@ -81,7 +81,7 @@ nlohmann::json toJSON(plist_t node, int depth) {
             int32_t microseconds = 0;
             plist_get_date_val(node, &seconds, &microseconds);
             double since1970 = kSecondsFrom1970To2001 + seconds + microseconds / 1e6;
-            return nlohmann::json{{PropertyList::kDateKey, since1970}};
+            return dateJSON(dateWithTimeIntervalSince1970(since1970));
         }
         case PLIST_ARRAY: {
             auto array = nlohmann::json::array();
@@ -142,9 +142,8 @@ plist_t fromJSON(const nlohmann::json& value, int depth) {
             return array;
         }
         case nlohmann::json::value_t::object: {
-            if (auto date = PropertyList::dateValue(value)) {
-                double since2001 =
-                    std::chrono::duration<double>(date->time_since_epoch()).count() - kSecondsFrom1970To2001;
+            if (auto date = dateFromJSON(value)) {
+                double since2001 = timeIntervalSince1970(*date) - kSecondsFrom1970To2001;
                 // The format holds 32-bit seconds; dates outside it are pinned to its ends.
                 constexpr double lowest = std::numeric_limits<int32_t>::min();
                 constexpr double highest = std::numeric_limits<int32_t>::max();
@@ -205,25 +204,6 @@ std::string PropertyList::toXML(const nlohmann::json& value) {
 bool PropertyList::writeFile(const std::filesystem::path& file, const nlohmann::json& value,
                              std::filesystem::perms permissions) {
     return writeFileAtomically(file, toXML(value), permissions);
-}
-
-nlohmann::json PropertyList::makeDate(Date date) {
-    return nlohmann::json{{kDateKey, std::chrono::duration<double>(date.time_since_epoch()).count()}};
-}
-
-bool PropertyList::isDate(const nlohmann::json& value) { return dateValue(value).has_value(); }
-
-std::optional<PropertyList::Date> PropertyList::dateValue(const nlohmann::json& value) {
-    if (!value.is_object() || value.size() != 1) return std::nullopt;
-    auto found = value.find(kDateKey);
-    if (found == value.end() || !found->is_number()) return std::nullopt;
-    double seconds = found->get<double>();
-    // Beyond the clock's range (about 292 years either side of 1970) a date cannot be held: a
-    // stored value out there is treated as absent rather than wrapped around.
-    constexpr double kClockRangeSeconds = std::chrono::duration<double>(Date::duration::max()).count();
-    if (!std::isfinite(seconds) || std::fabs(seconds) >= kClockRangeSeconds * 0.999) return std::nullopt;
-    auto since1970 = std::chrono::duration_cast<Date::duration>(std::chrono::duration<double>(seconds));
-    return Date(since1970);
 }
 
 }  // namespace platform

@@ -1,10 +1,9 @@
 #pragma once
 // Property lists (XML or binary, read with libplist) as nlohmann::json values, and back to XML.
 // Strings, booleans, integers, reals, arrays and dictionaries map to their JSON kinds; binary data
-// becomes a JSON binary value; a date becomes a one-key object {"$date": seconds since 1970}
-// (made and read with `dateValue` / `makeDate`). Stateless; any thread.
+// becomes a JSON binary value; a date becomes the JSON form of Date ({"$date": seconds since 1970},
+// made and read with `dateJSON` / `dateFromJSON`). Stateless; any thread.
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,17 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Date.hpp"
 #include "Platform/Foundation/FileAccess.hpp"
 
 namespace platform {
 
 class PropertyList {
 public:
-    using Date = std::chrono::system_clock::time_point;
-
-    // The key of the one-key object that stands for a property-list date.
-    static constexpr const char* kDateKey = "$date";
-
     // The value of an XML or binary property list; absent when the bytes are not one.
     static std::optional<nlohmann::json> fromData(std::string_view bytes);
     // The property list stored in a regular file within the size limit; absent otherwise.
@@ -38,10 +33,6 @@ public:
     static bool writeFile(const std::filesystem::path& file, const nlohmann::json& value,
                           std::filesystem::perms permissions = std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_write);
-
-    static nlohmann::json makeDate(Date date);
-    static bool isDate(const nlohmann::json& value);
-    static std::optional<Date> dateValue(const nlohmann::json& value);
 };
 
 }  // namespace platform

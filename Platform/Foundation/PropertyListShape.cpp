@@ -5,52 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/XMLMarkupScanner.hpp"
+
 namespace platform {
 namespace {
 
 bool isXMLWithinLimits(std::string_view bytes, int maximumDepth) {
     if (bytes.find('\0') != std::string_view::npos) return false;
     int depth = 0;
-    std::size_t index = 0;
-    auto skipPast = [&](std::string_view end) {
-        auto found = bytes.find(end, index);
-        if (found == std::string_view::npos) return false;
-        index = found + end.size();
-        return true;
-    };
-    while ((index = bytes.find('<', index)) != std::string_view::npos) {
-        std::string_view rest = bytes.substr(index);
-        if (rest.starts_with("<!--")) {
-            if (!skipPast("-->")) return false;
-        } else if (rest.starts_with("<![CDATA[")) {
-            if (!skipPast("]]>")) return false;
-        } else if (rest.starts_with("<?")) {
-            if (!skipPast("?>")) return false;
-        } else if (rest.starts_with("<!")) {
-            if (!skipPast(">")) return false;
-        } else if (rest.starts_with("</")) {
-            if (!skipPast(">")) return false;
+    XMLMarkupScanner scanner(bytes);
+    while (auto markup = scanner.next()) {
+        if (markup->kind == XMLMarkup::Kind::EndTag) {
             depth = std::max(depth - 1, 0);
-        } else {
-            // An opening tag; quoted attribute values may hold '>'.
-            char quote = 0;
-            std::size_t end = index + 1;
-            for (; end < bytes.size(); ++end) {
-                char c = bytes[end];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (end >= bytes.size()) return false;
-            if (bytes[end - 1] != '/' && ++depth > maximumDepth) return false;
-            index = end + 1;
+        } else if (markup->kind == XMLMarkup::Kind::StartTag && ++depth > maximumDepth) {
+            return false;
         }
     }
-    return true;
+    return !scanner.isTruncated();
 }
 
 // The binary form: objects, an offset table and a 32-byte trailer. Only what libplist would

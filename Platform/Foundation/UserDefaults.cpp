@@ -122,10 +122,10 @@ std::int64_t UserDefaults::integerForKey(const std::string& key) const {
     return 0;
 }
 
-std::optional<UserDefaults::Date> UserDefaults::dateForKey(const std::string& key) const {
+std::optional<Date> UserDefaults::dateForKey(const std::string& key) const {
     auto value = objectForKey(key);
     if (!value) return std::nullopt;
-    return PropertyList::dateValue(*value);
+    return dateFromJSON(*value);
 }
 
 void UserDefaults::setObject(const std::string& key, nlohmann::json value) {
@@ -138,7 +138,7 @@ void UserDefaults::setObject(const std::string& key, nlohmann::json value) {
     isDirty_ = true;
 }
 
-void UserDefaults::setDate(const std::string& key, Date value) { setObject(key, PropertyList::makeDate(value)); }
+void UserDefaults::setDate(const std::string& key, Date value) { setObject(key, dateJSON(value)); }
 
 void UserDefaults::removeObjectForKey(const std::string& key) {
     std::lock_guard lock(mutex_);

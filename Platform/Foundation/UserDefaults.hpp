@@ -2,9 +2,8 @@
 // The user-defaults store: a dictionary of settings kept in a property-list file under the user's
 // configuration directory. Any thread (one lock guards the values). Changes live in memory until
 // `synchronize` writes the file; the standard store also writes unsaved changes at process exit.
-// Values are JSON as the property-list reader gives them (dates through PropertyList::makeDate).
+// Values are JSON as the property-list reader gives them (a date in its JSON form, see Date.hpp).
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -13,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Date.hpp"
+
 namespace platform {
 
 class UserDefaults {
 public:
-    using Date = std::chrono::system_clock::time_point;
-
     // The application's store: "<bundle identifier>.plist" in configurationDirectory().
     static UserDefaults& standard();
     // Tests: forget the standard store's memory and read it afresh from the file under the

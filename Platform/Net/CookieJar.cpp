@@ -11,9 +11,8 @@
 namespace platform::net {
 namespace {
 
-using std::chrono::duration_cast;
+using std::chrono::round;
 using std::chrono::microseconds;
-using std::chrono::seconds;
 
 constexpr auto kCookieFilePermissions = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
 // Far above what the jar's caps let it write.
@@ -84,14 +83,14 @@ nlohmann::json cookieRecord(const HTTPCookie& cookie) {
     putText(record, "domain", fields.domain);
     record["hostOnly"] = fields.hostOnly;
     putText(record, "path", fields.path);
-    record["expires"] = duration_cast<seconds>(fields.expiresDate->time_since_epoch()).count();
+    record["expires"] = wholeSecondsOfDate(*fields.expiresDate);
     record["secure"] = fields.secure;
     record["httpOnly"] = fields.httpOnly;
-    record["created"] = duration_cast<microseconds>(fields.creationDate.time_since_epoch()).count();
+    record["created"] = round<microseconds>(fields.creationDate.time_since_epoch()).count();
     return record;
 }
 
-HTTPCookiePtr cookieOfRecord(const nlohmann::json& record, CookieClock::time_point now) {
+HTTPCookiePtr cookieOfRecord(const nlohmann::json& record, Date now) {
     if (!record.is_object()) return nullptr;
     HTTPCookie::Fields fields;
     auto name = textOfRecord(record, "name");
@@ -110,9 +109,8 @@ HTTPCookiePtr cookieOfRecord(const nlohmann::json& record, CookieClock::time_poi
     fields.expiresDate = cookieTimeFromSeconds(*expires);
     // A creation time outside 1970..now (a damaged file) is taken as now.
     auto created = wholeNumberOfRecord(record, "created").value_or(0);
-    auto nowMicroseconds = duration_cast<microseconds>(now.time_since_epoch()).count();
-    fields.creationDate =
-        CookieClock::time_point(microseconds(created >= 0 && created <= nowMicroseconds ? created : nowMicroseconds));
+    auto nowMicroseconds = round<microseconds>(now.time_since_epoch()).count();
+    fields.creationDate = Date(microseconds(created >= 0 && created <= nowMicroseconds ? created : nowMicroseconds));
     // The file is outside input too: a cookie that could not have been stored is not loaded.
     if (!HTTPCookie::isAcceptable(fields)) return nullptr;
     return std::make_shared<HTTPCookie>(std::move(fields));
@@ -149,7 +147,7 @@ void CookieJar::load() {
                   aside ? "moved to " + aside->filename().string() : std::string("it could not be moved aside"));
         return;
     }
-    auto now = CookieClock::now();
+    auto now = currentDate();
     std::size_t evicted = 0;
     for (const auto& record : *list) {
         try {
@@ -304,7 +302,7 @@ void CookieJar::setCookiesFromResponseHeaders(const HTTPHeaders& headers, const 
     if (policy_ == CookieAcceptPolicy::Never) return;
     bool changed = false;
     std::size_t evicted = 0;
-    auto now = CookieClock::now();
+    auto now = currentDate();
     for (const auto& value : values) {
         auto cookie = HTTPCookie::cookieFromSetCookieHeader(value, *parsed, now);
         if (!cookie) continue;
@@ -330,7 +328,7 @@ void CookieJar::setCookieAcceptPolicy(CookieAcceptPolicy policy) {
 }
 
 void CookieJar::purgeExpiredLocked() const {
-    auto now = CookieClock::now();
+    auto now = currentDate();
     for (auto entry = entries_.begin(); entry != entries_.end();) {
         auto next = std::next(entry);
         if (entry->cookie->isExpired(now)) eraseLocked(entry);

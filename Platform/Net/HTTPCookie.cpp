@@ -128,15 +128,15 @@ std::optional<long long> secondsProperty(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-CookieClock::time_point addSeconds(CookieClock::time_point now, long long seconds) {
+Date addSeconds(Date now, long long seconds) {
     constexpr long long kLimit = 400LL * 365 * 24 * 3600;
     seconds = std::clamp(seconds, -kLimit, kLimit);
-    return cookieTimeFromSeconds(std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() + seconds);
+    return cookieTimeFromSeconds(wholeSecondsOfDate(now) + seconds);
 }
 
 }  // namespace
 
-std::optional<CookieClock::time_point> HTTPCookie::parseCookieDate(std::string_view text) {
+std::optional<Date> HTTPCookie::parseCookieDate(std::string_view text) {
     bool foundTime = false, foundDay = false, foundMonth = false, foundYear = false;
     int hour = 0, minute = 0, second = 0, day = 0, month = 0, year = 0;
     std::size_t position = 0;
@@ -177,15 +177,15 @@ std::optional<CookieClock::time_point> HTTPCookie::parseCookieDate(std::string_v
     return cookieTimeFromSeconds(static_cast<long long>(timegm(&parts)));
 }
 
-CookieClock::time_point cookieTimeFromSeconds(long long secondsSince1970) {
+Date cookieTimeFromSeconds(long long secondsSince1970) {
     // The clock counts nanoseconds in 64 bits; far dates are clamped instead of overflowing it.
     constexpr long long kLatest = 7'000'000'000LL;  // in the year 2191
     constexpr long long kEarliest = -kLatest;
-    return CookieClock::time_point(std::chrono::seconds(std::clamp(secondsSince1970, kEarliest, kLatest)));
+    return Date(std::chrono::seconds(std::clamp(secondsSince1970, kEarliest, kLatest)));
 }
 
 HTTPCookiePtr HTTPCookie::cookieFromSetCookieHeader(std::string_view header, const URL& url,
-                                                    CookieClock::time_point now) {
+                                                    Date now) {
     // A control character would end up in the Cookie header of later requests.
     if (hasControlCharacter(header)) return nullptr;
     auto semicolon = header.find(';');
@@ -197,7 +197,7 @@ HTTPCookiePtr HTTPCookie::cookieFromSetCookieHeader(std::string_view header, con
     fields.value = std::string(trimmed(pair.substr(equals + 1)));
     if (fields.name.empty() || fields.name.size() + fields.value.size() > kMaximumNameAndValueLength) return nullptr;
 
-    std::optional<CookieClock::time_point> expires, maxAge;
+    std::optional<Date> expires, maxAge;
     std::optional<std::string> domainAttribute, pathAttribute;
     std::string_view attributes = semicolon == std::string_view::npos ? std::string_view{} : header.substr(semicolon + 1);
     while (!attributes.empty()) {
@@ -218,7 +218,7 @@ HTTPCookiePtr HTTPCookie::cookieFromSetCookieHeader(std::string_view header, con
             for (char c : value.substr(negative ? 1 : 0)) {
                 seconds = seconds > std::numeric_limits<long long>::max() / 20 ? seconds : seconds * 10 + (c - '0');
             }
-            maxAge = negative || seconds == 0 ? CookieClock::time_point::min() : addSeconds(now, seconds);
+            maxAge = negative || seconds == 0 ? Date::min() : addSeconds(now, seconds);
         } else if (name == "domain") {
             if (value.empty()) continue;
             if (value.front() == '.') value.remove_prefix(1);
@@ -281,7 +281,7 @@ HTTPCookiePtr HTTPCookie::cookieWithProperties(const nlohmann::json& properties)
         return nullptr;
     }
     if (fields.domain.empty()) return nullptr;
-    auto now = CookieClock::now();
+    auto now = currentDate();
     if (auto found = properties.find(kHTTPCookieMaximumAge); found != properties.end()) {
         if (auto seconds = secondsProperty(*found)) fields.expiresDate = addSeconds(now, *seconds);
     }
@@ -309,7 +309,7 @@ bool HTTPCookie::isAcceptable(const Fields& fields) {
            !hasControlCharacter(fields.path);
 }
 
-bool HTTPCookie::isExpired(CookieClock::time_point now) const {
+bool HTTPCookie::isExpired(Date now) const {
     return fields_.expiresDate && *fields_.expiresDate <= now;
 }
 
@@ -327,8 +327,8 @@ bool HTTPCookie::isSameCookie(const HTTPCookie& other) const {
 std::string HTTPCookie::description() const {
     std::string expires = "session";
     if (fields_.expiresDate) {
-        if (*fields_.expiresDate == CookieClock::time_point::min()) expires = "expired";
-        else expires = fmt::format("{:%Y-%m-%d %H:%M:%S} +0000", fmt::gmtime(CookieClock::to_time_t(*fields_.expiresDate)));
+        if (*fields_.expiresDate == Date::min()) expires = "expired";
+        else expires = fmt::format("{:%Y-%m-%d %H:%M:%S} +0000", fmt::gmtime(static_cast<std::time_t>(wholeSecondsOfDate(*fields_.expiresDate))));
     }
     return fmt::format("<HTTPCookie name:{} domain:{} path:{} expires:{} secure:{} httpOnly:{}>", fields_.name, domain(),
                        fields_.path, expires, fields_.secure ? "TRUE" : "FALSE", fields_.httpOnly ? "TRUE" : "FALSE");

@@ -13,13 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/Date.hpp"
 #include "Platform/Net/URL.hpp"
 
 namespace platform::net {
 
 class HTTPCookie;
 using HTTPCookiePtr = std::shared_ptr<const HTTPCookie>;
-using CookieClock = std::chrono::system_clock;
 
 // Keys of a cookie property map.
 inline constexpr const char* kHTTPCookieName = "Name";
@@ -43,10 +43,10 @@ public:
         std::string domain;
         bool hostOnly = true;
         std::string path = "/";
-        std::optional<CookieClock::time_point> expiresDate;
+        std::optional<Date> expiresDate;
         bool secure = false;
         bool httpOnly = false;
-        CookieClock::time_point creationDate = CookieClock::now();
+        Date creationDate = currentDate();
     };
 
     explicit HTTPCookie(Fields fields) : fields_(std::move(fields)) {}
@@ -63,7 +63,7 @@ public:
     // match, or a Domain that is a public suffix (the public suffix list, through libpsl)
     // other than the host itself.
     static HTTPCookiePtr cookieFromSetCookieHeader(std::string_view header, const URL& url,
-                                                   CookieClock::time_point now = CookieClock::now());
+                                                   Date now = currentDate());
 
     // Whether fields can be stored and sent back in a Cookie header as they are: a name without
     // "=" or ";", a value without ";", a domain and a path without ";", no control character
@@ -72,7 +72,7 @@ public:
     static bool isAcceptable(const Fields& fields);
 
     // The cookie-date of RFC 6265 §5.1.1 ("Wed, 21 Oct 2015 07:28:00 GMT" and its variants).
-    static std::optional<CookieClock::time_point> parseCookieDate(std::string_view text);
+    static std::optional<Date> parseCookieDate(std::string_view text);
 
     const std::string& name() const { return fields_.name; }
     const std::string& value() const { return fields_.value; }
@@ -81,14 +81,14 @@ public:
     const std::string& canonicalDomain() const { return fields_.domain; }
     bool isHostOnly() const { return fields_.hostOnly; }
     const std::string& path() const { return fields_.path; }
-    const std::optional<CookieClock::time_point>& expiresDate() const { return fields_.expiresDate; }
+    const std::optional<Date>& expiresDate() const { return fields_.expiresDate; }
     bool isSessionOnly() const { return !fields_.expiresDate.has_value(); }
     bool isSecure() const { return fields_.secure; }
     bool isHTTPOnly() const { return fields_.httpOnly; }
-    CookieClock::time_point creationDate() const { return fields_.creationDate; }
+    Date creationDate() const { return fields_.creationDate; }
     const Fields& fields() const { return fields_; }
 
-    bool isExpired(CookieClock::time_point now = CookieClock::now()) const;
+    bool isExpired(Date now = currentDate()) const;
     // Whether a request to `url` carries this cookie: domain, path and secure flag (not expiry).
     bool matchesURL(const URL& url) const;
     // Same name, domain and path: a newer one replaces an older one.
@@ -101,8 +101,8 @@ private:
     Fields fields_;
 };
 
-// A time on the cookie clock, clamped to what the clock can hold.
-CookieClock::time_point cookieTimeFromSeconds(long long secondsSince1970);
+// The date of whole seconds since 1970, clamped to what the system clock can hold.
+Date cookieTimeFromSeconds(long long secondsSince1970);
 
 // Whether the domain is a public suffix ("com", "co.uk", "github.io"; an unlisted top-level
 // label counts as one) by the public suffix list.

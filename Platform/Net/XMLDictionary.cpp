@@ -9,6 +9,7 @@
 #include "Platform/Foundation/FileAccess.hpp"
 #include "Platform/Net/HTTPRequestSerializer.hpp"
 #include "Platform/Foundation/NestingDepth.hpp"
+#include "Platform/Foundation/XMLMarkupScanner.hpp"
 
 namespace platform::net {
 namespace {
@@ -64,73 +65,16 @@ FaultPoint scanToFault(std::string_view text, std::size_t faultOffset) {
     FaultPoint point;
     std::vector<std::string_view> open;
     std::size_t limit = std::min(text.size(), faultOffset + 1);
-    std::size_t position = 0;
-    auto closes = [&](std::size_t end) { return end != std::string_view::npos && end < limit; };
-    while (position < limit) {
-        auto start = text.find('<', position);
-        if (start == std::string_view::npos || start >= limit) break;
-        auto rest = text.substr(start);
-        if (rest.starts_with("<!--")) {
-            auto end = text.find("-->", start + 4);
-            if (!closes(end == std::string_view::npos ? end : end + 2)) break;
-            position = end + 3;
-        } else if (rest.starts_with("<![CDATA[")) {
-            auto end = text.find("]]>", start + 9);
-            if (!closes(end == std::string_view::npos ? end : end + 2)) break;
-            position = end + 3;
-        } else if (rest.starts_with("<?")) {
-            auto end = text.find("?>", start + 2);
-            if (!closes(end == std::string_view::npos ? end : end + 1)) break;
-            position = end + 2;
-        } else if (rest.starts_with("<!")) {
-            // A document type declaration, possibly with an internal subset in brackets.
-            std::size_t end = start + 2;
-            int brackets = 0;
-            char quote = 0;
-            for (; end < text.size(); ++end) {
-                char c = text[end];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '[') {
-                    ++brackets;
-                } else if (c == ']') {
-                    --brackets;
-                } else if (c == '>' && brackets <= 0) {
-                    break;
-                }
-            }
-            if (!closes(end < text.size() ? end : std::string_view::npos)) break;
-            position = end + 1;
-        } else if (rest.starts_with("</")) {
-            auto end = text.find('>', start);
-            if (!closes(end)) break;
-            auto name = text.substr(start + 2, end - start - 2);
-            while (!name.empty() && (name.back() == ' ' || name.back() == '\t' || name.back() == '\n' || name.back() == '\r')) {
-                name.remove_suffix(1);
-            }
-            if (open.empty() || open.back() != name) break;
+    platform::XMLMarkupScanner scanner(text);
+    while (auto markup = scanner.next()) {
+        // Only markup that closed before the fault was seen whole.
+        if (markup->last >= limit) break;
+        if (markup->kind == platform::XMLMarkup::Kind::EndTag) {
+            if (open.empty() || open.back() != markup->name) break;
             open.pop_back();
-            position = end + 1;
-        } else {
-            std::size_t end = start + 1;
-            char quote = 0;
-            for (; end < text.size(); ++end) {
-                char c = text[end];
-                if (quote) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (!closes(end < text.size() ? end : std::string_view::npos)) break;
-            auto nameEnd = text.find_first_of(" \t\r\n/>", start + 1);
+        } else if (markup->kind != platform::XMLMarkup::Kind::Other) {
             ++point.startedElements;
-            if (text[end - 1] != '/') open.push_back(text.substr(start + 1, nameEnd - start - 1));
-            position = end + 1;
+            if (markup->kind == platform::XMLMarkup::Kind::StartTag) open.push_back(markup->name);
         }
         if (open.empty() && point.startedElements > 0) break;  // the root element is complete
     }

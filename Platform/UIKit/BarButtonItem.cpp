@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "Platform/UIKit/ControlEvents.hpp"
-#include "Platform/UIKit/ImageButton.hpp"
+#include "Platform/UIKit/Button.hpp"
 
 namespace platform::ui {
 
 namespace {
 // The button a bar shows for a title or image item, with room around its content.
-class BarItemButton : public ImageButton {
+class BarItemButton : public Button {
 public:
     BarItemButton() { setContentEdgeInsets({0, 4, 0, 4}); }
     std::string className() const override { return "BarItemButton"; }
     Size intrinsicContentSize() const override {
-        Size size = ImageButton::intrinsicContentSize();
+        Size size = Button::intrinsicContentSize();
         return {size.width, std::max(size.height, 30.0)};
     }
 };

@@ -1,10 +1,22 @@
 #pragma once
-// The base of controls: enabled, selected and highlighted states. (Events and targets come with
-// the controls that send them.) Main thread only.
+// The base of controls: enabled, selected and highlighted states, the actions registered for
+// control events and the touch being tracked (both used through ControlEvents.hpp). Main thread
+// only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "Platform/UIKit/View.hpp"
 
 namespace platform::ui {
+
+class Control;
+struct Touch;
+
+using ControlAction = std::function<void(Control& sender)>;
+using ControlActionToken = std::uint64_t;
 
 namespace ControlState {
 inline constexpr unsigned kNormal = 0;
@@ -34,9 +46,32 @@ protected:
     virtual void stateDidChange() {}
 
 private:
+    friend ControlActionToken addControlAction(Control& control, unsigned events, ControlAction action);
+    friend void removeControlAction(Control& control, ControlActionToken token);
+    friend void removeAllControlActions(Control& control);
+    friend std::size_t controlActionCount(const Control& control, unsigned events);
+    friend void sendControlActions(Control& control, unsigned events);
+    friend void controlTouchBegan(Control& control, const Touch& touch);
+    friend void controlTouchMoved(Control& control, const Touch& touch);
+    friend void controlTouchEnded(Control& control, const Touch& touch);
+    friend void controlTouchCancelled(Control& control, const Touch& touch);
+
+    struct ActionRegistration {
+        ControlActionToken token;
+        unsigned events;
+        // Shared so that a send runs a snapshot while actions add or remove actions.
+        std::shared_ptr<ControlAction> action;
+    };
+
     bool enabled_ = true;
     bool selected_ = false;
     bool highlighted_ = false;
+    std::vector<ActionRegistration> actions_;
+    // A touch that began on the control and has not ended: whether its tracking goes on, and
+    // whether it was inside the tracking area when last seen.
+    bool hasTouch_ = false;
+    bool isTracking_ = false;
+    bool touchWasInside_ = false;
 };
 
 }  // namespace platform::ui

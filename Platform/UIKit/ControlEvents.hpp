@@ -6,9 +6,6 @@
 // touch into value changes. Actions are callbacks that should hold their receivers weakly; they
 // stay registered for the control's life. Main thread only.
 
-#include <cstdint>
-#include <functional>
-
 #include "Platform/UIKit/Control.hpp"
 #include "Platform/UIKit/Touch.hpp"
 
@@ -28,9 +25,6 @@ inline constexpr unsigned kValueChanged = 1u << 12;
 inline constexpr unsigned kAllTouchEvents = 0x0FFFu;
 inline constexpr unsigned kAllEvents = 0xFFFFFFFFu;
 }  // namespace ControlEvent
-
-using ControlAction = std::function<void(Control& sender)>;
-using ControlActionToken = std::uint64_t;
 
 // Runs `action` whenever the control sends one of `events`.
 ControlActionToken addControlAction(Control& control, unsigned events, ControlAction action);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Platform/UIKit/AttributedString.hpp"
+#include "Platform/UIKit/TextContent.hpp"
 #include "Platform/UIKit/TextLayout.hpp"
 #include "Platform/UIKit/View.hpp"
 
@@ -21,22 +22,23 @@ public:
 
     std::string className() const override { return "Label"; }
 
-    std::string text() const;
+    std::string text() const { return content_.text(); }
     void setText(std::string text);
     // The attributed text if set, else none.
-    const std::optional<AttributedString>& attributedText() const { return attributedText_; }
+    const std::optional<AttributedString>& attributedText() const { return content_.attributedText(); }
     void setAttributedText(std::optional<AttributedString> text);
 
-    const Font& font() const { return font_; }
+    const Font& font() const { return content_.font(); }
     // Applies to the whole text (also to attributed text); none gives the default label font.
     void setFont(std::optional<Font> font);
-    Color textColor() const { return textColor_; }
-    void setTextColor(const Color& color);
-    TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment);
-    int numberOfLines() const { return numberOfLines_; }
+    Color textColor() const { return content_.textColor(); }
+    // Applies to the whole text (also to attributed text).
+    void setTextColor(const Color& color) { content_.setTextColor(color); }
+    TextAlignment textAlignment() const { return content_.textAlignment(); }
+    void setTextAlignment(TextAlignment alignment) { content_.setTextAlignment(alignment); }
+    int numberOfLines() const { return content_.numberOfLines(); }
     void setNumberOfLines(int lines);
-    LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    LineBreakMode lineBreakMode() const { return content_.lineBreakMode(); }
     void setLineBreakMode(LineBreakMode mode);
     double minimumScaleFactor() const { return minimumScaleFactor_; }
     void setMinimumScaleFactor(double factor);
@@ -66,28 +68,14 @@ public:
     void applyStyle(const StyleDeclarations& style) override;
     void describeFields(std::vector<std::string>& fields) const override;
 
-protected:
-    AttributedString displayedText() const;
-    TextLayoutOptions options(double width, double fontScale = 1) const;
-    // Measures the text at a width (infinite: one line each paragraph), rounded up to pixels.
-    Size measure(double width) const;
-
 private:
     void textDidChange();
 
-    std::string text_;
-    std::optional<AttributedString> attributedText_;
-    Font font_ = Font::defaultLabelFont();
-    Color textColor_ = Color::black();
-    TextAlignment alignment_ = TextAlignment::Natural;
-    int numberOfLines_ = 1;
-    LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
+    TextContent content_{Font::defaultLabelFont(), LineBreakMode::TruncateTail, 1,
+                         TextContent::AttributedRestyling::Restyle};
     double minimumScaleFactor_ = 0;
     bool adjustsFontSizeToFitWidth_ = false;
     double preferredMaxLayoutWidth_ = 0;
 };
-
-// Rounds a length up to the main screen's pixel grid.
-double ceilToPixel(double value);
 
 }  // namespace platform::ui

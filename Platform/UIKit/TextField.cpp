@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "Platform/UIKit/Label.hpp"
 #include "Platform/UIKit/Stylesheet.hpp"
 #include "Platform/UIKit/TextLayout.hpp"
 
@@ -21,7 +20,7 @@ void TextField::setText(std::string text) {
 }
 
 void TextField::setFont(std::optional<Font> font) {
-    font_ = font ? *font : Font::systemFont(17);
+    content_.setFont(std::move(font));
     invalidateIntrinsicContentSize();
 }
 
@@ -73,7 +72,7 @@ bool TextField::endEditing() {
 
 Size TextField::intrinsicContentSize() const {
     const std::string& shown = text_.value().empty() ? placeholder_ : text_.value();
-    return {ceilToPixel(font_.widthOfText(shown)), ceilToPixel(font_.lineHeight())};
+    return {ceilToPixel(font().widthOfText(shown)), ceilToPixel(font().lineHeight())};
 }
 
 void TextField::drawContent(GraphicsContext& context) const {
@@ -81,27 +80,18 @@ void TextField::drawContent(GraphicsContext& context) const {
     std::string shown = placeholder ? placeholder_ : text_.value();
     if (shown.empty()) return;
     if (secure_ && !placeholder) shown = encodeUTF8(std::u32string(decodeUTF8(shown).size(), kSecureBullet));
-    TextLayoutOptions options;
-    options.font = font_;
-    options.color = placeholder ? Color::white(0.7) : textColor_;
-    options.alignment = alignment_;
-    options.lineBreakMode = LineBreakMode::TruncateTail;
+    TextLayoutOptions options = content_.layoutOptions(bounds().size.width);
+    // Laid out at the field's width as it is, even an empty one.
     options.width = bounds().size.width;
-    options.numberOfLines = 1;
+    if (placeholder) options.color = Color::white(0.7);
     TextLayout layout = TextLayout::make(AttributedString(shown), options);
     double y = (bounds().size.height - layout.size().height) / 2;
     context.drawText(layout, {0, y});
 }
 
 void TextField::applyStyle(const StyleDeclarations& style) {
-    StyleDeclarations rest = style;
-    rest.color.reset();
-    View::applyStyle(rest);
-    if (style.fontFamily || style.fontSize) {
-        setFont(Font::named(style.fontFamily.value_or(font_.fontName()), style.fontSize.value_or(font_.pointSize())));
-    }
-    if (style.color) setTextColor(*style.color);
-    if (style.textAlignment) setTextAlignment(*style.textAlignment);
+    View::applyStyle(TextContent::viewPartOfStyle(style));
+    if (content_.applyStyle(style)) invalidateIntrinsicContentSize();
 }
 
 void TextField::describeFields(std::vector<std::string>& fields) const {

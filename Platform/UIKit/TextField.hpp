@@ -10,6 +10,7 @@
 
 #include "Platform/Reactive/Property.hpp"
 #include "Platform/UIKit/AttributedString.hpp"
+#include "Platform/UIKit/TextContent.hpp"
 #include "Platform/UIKit/View.hpp"
 
 namespace platform::ui {
@@ -46,12 +47,13 @@ public:
     Signal<std::string> textSignal() const { return text_.signal(); }
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder) { placeholder_ = std::move(placeholder); }
-    const Font& font() const { return font_; }
+    const Font& font() const { return content_.font(); }
+    // None gives the default.
     void setFont(std::optional<Font> font);
-    Color textColor() const { return textColor_; }
-    void setTextColor(const Color& color) { textColor_ = color; }
-    TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    Color textColor() const { return content_.textColor(); }
+    void setTextColor(const Color& color) { content_.setTextColor(color); }
+    TextAlignment textAlignment() const { return content_.textAlignment(); }
+    void setTextAlignment(TextAlignment alignment) { content_.setTextAlignment(alignment); }
     KeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const { return returnKeyType_; }
@@ -90,9 +92,9 @@ public:
 private:
     Property<std::string> text_;
     std::string placeholder_;
-    Font font_ = Font::systemFont(17);
-    Color textColor_ = Color::black();
-    TextAlignment alignment_ = TextAlignment::Natural;
+    // The look of the text and placeholder: one line, cut at the tail. The text itself lives in
+    // text_, which is observable.
+    TextContent content_{Font::systemFont(17), LineBreakMode::TruncateTail, 1};
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     bool secure_ = false;

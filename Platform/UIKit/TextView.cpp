@@ -1,10 +1,10 @@
 #include "Platform/UIKit/TextView.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
-#include "Platform/UIKit/Label.hpp"
 #include "Platform/UIKit/Stylesheet.hpp"
 
 namespace platform::ui {
@@ -12,22 +12,18 @@ namespace platform::ui {
 TextView::TextView() : TextView(Rect()) {}
 TextView::TextView(const Rect& frame) : View(frame) {}
 
-std::string TextView::text() const { return attributedText_ ? attributedText_->string() : text_; }
-
 void TextView::setText(std::string text) {
-    text_ = std::move(text);
-    attributedText_.reset();
+    content_.setText(std::move(text));
     textDidChange();
 }
 
 void TextView::setAttributedText(std::optional<AttributedString> text) {
-    attributedText_ = std::move(text);
-    text_ = attributedText_ ? attributedText_->string() : std::string();
+    content_.setAttributedText(std::move(text));
     textDidChange();
 }
 
 void TextView::setFont(std::optional<Font> font) {
-    font_ = font ? *font : Font::systemFont(12);
+    content_.setFont(std::move(font));
     textDidChange();
 }
 
@@ -46,17 +42,10 @@ void TextView::textDidChange() {
     setNeedsLayout();
 }
 
-AttributedString TextView::displayedText() const { return attributedText_ ? *attributedText_ : AttributedString(text_); }
-
 TextLayout TextView::layoutForWidth(double width) const {
-    TextLayoutOptions options;
-    options.font = font_;
-    options.color = textColor_;
-    options.alignment = alignment_;
-    options.lineBreakMode = LineBreakMode::WordWrap;
+    // The line is the view's width less the container inset and the fragment padding.
     double lineWidth = width - inset_.left - inset_.right - 2 * kLineFragmentPadding;
-    options.width = std::isfinite(width) && lineWidth > 0 ? lineWidth : std::numeric_limits<double>::infinity();
-    return TextLayout::make(displayedText(), options);
+    return content_.layout(std::isfinite(width) ? lineWidth : std::numeric_limits<double>::infinity());
 }
 
 Rect TextView::rectForCharacterRange(TextRange range) const {
@@ -85,19 +74,13 @@ Size TextView::intrinsicContentSizeForWidth(double width) const {
 }
 
 void TextView::drawContent(GraphicsContext& context) const {
-    if (text().empty()) return;
+    if (content_.isEmpty()) return;
     context.drawText(layoutForWidth(bounds().size.width), {inset_.left + kLineFragmentPadding, inset_.top});
 }
 
 void TextView::applyStyle(const StyleDeclarations& style) {
-    StyleDeclarations rest = style;
-    rest.color.reset();
-    View::applyStyle(rest);
-    if (style.fontFamily || style.fontSize) {
-        setFont(Font::named(style.fontFamily.value_or(font_.fontName()), style.fontSize.value_or(font_.pointSize())));
-    }
-    if (style.color) setTextColor(*style.color);
-    if (style.textAlignment) setTextAlignment(*style.textAlignment);
+    View::applyStyle(TextContent::viewPartOfStyle(style));
+    if (content_.applyStyle(style)) textDidChange();
 }
 
 void TextView::describeFields(std::vector<std::string>& fields) const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/UIKit/AttributedString.hpp"
+#include "Platform/UIKit/TextContent.hpp"
 #include "Platform/UIKit/TextLayout.hpp"
 #include "Platform/UIKit/View.hpp"
 
@@ -22,16 +23,17 @@ public:
 
     std::string className() const override { return "TextView"; }
 
-    std::string text() const;
+    std::string text() const { return content_.text(); }
     void setText(std::string text);
-    const std::optional<AttributedString>& attributedText() const { return attributedText_; }
+    const std::optional<AttributedString>& attributedText() const { return content_.attributedText(); }
     void setAttributedText(std::optional<AttributedString> text);
-    const Font& font() const { return font_; }
+    const Font& font() const { return content_.font(); }
+    // The font of characters without one of their own; none gives the default.
     void setFont(std::optional<Font> font);
-    Color textColor() const { return textColor_; }
-    void setTextColor(const Color& color) { textColor_ = color; }
-    TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    Color textColor() const { return content_.textColor(); }
+    void setTextColor(const Color& color) { content_.setTextColor(color); }
+    TextAlignment textAlignment() const { return content_.textAlignment(); }
+    void setTextAlignment(TextAlignment alignment) { content_.setTextAlignment(alignment); }
     EdgeInsets textContainerInset() const { return inset_; }
     void setTextContainerInset(const EdgeInsets& inset);
     bool isEditable() const { return editable_; }
@@ -55,14 +57,9 @@ public:
     void describeFields(std::vector<std::string>& fields) const override;
 
 private:
-    AttributedString displayedText() const;
     void textDidChange();
 
-    std::string text_;
-    std::optional<AttributedString> attributedText_;
-    Font font_ = Font::systemFont(12);
-    Color textColor_ = Color::black();
-    TextAlignment alignment_ = TextAlignment::Natural;
+    TextContent content_{Font::systemFont(12), LineBreakMode::WordWrap, 0};
     EdgeInsets inset_{8, 0, 8, 0};
     bool editable_ = false;
     bool selectable_ = true;

@@ -1,5 +1,5 @@
 #pragma once
-// Per-view values kept beside the view tree (gesture recognisers, control actions, the screen a
+// Per-view values kept beside the view tree (gesture recognisers, the screen a
 // view belongs to) for kinds of state that View itself does not carry. Entries are keyed by the
 // view's identifier and hold a ViewLink, so an entry of a dead view is never handed out and is
 // swept away as the table grows. Main thread only.

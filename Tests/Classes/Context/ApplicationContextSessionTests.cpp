@@ -1,12 +1,16 @@
 // The context's viewer operations against the stand-in: automatic sign-in at start, new
 // sessions, sign-out, profile refresh and the provider and country loads.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/Login/LoginTaskManager.hpp"
+#include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Tests/Classes/Session/SessionTestEnvironment.hpp"
+#include "Tests/Support/OtherThread.hpp"
 
 namespace nqv::session_testing {
 namespace {
@@ -160,6 +164,33 @@ TEST_F(ApplicationContextSessionTest, SignOutAndRefresh) {
     EXPECT_FALSE(context->isSignedIn());
     EXPECT_FALSE(context->session());
     EXPECT_FALSE(QXSessionUtils::loadRegisterDeviceToken());
+}
+
+TEST_F(ApplicationContextSessionTest, SignInOperationsRefuseOtherThreadsAndLeaveTheViewerAlone) {
+    auto context = ApplicationContext::make();
+    installProviders();
+    auto session = signedInSession();
+    context->processNewSession(session);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"requireUser", [&] { context->requireUser(); }},
+        {"signIn", [&] { context->signIn(); }},
+        {"requireUserForPlayback", [&] { context->requireUserForPlayback(); }},
+        {"processNewSession", [&] { context->processNewSession(signedInSession()); }},
+        {"attemptAutoLogin", [&] { context->attemptAutoLogin(); }},
+        {"refreshUser", [&] { context->refreshUser(); }},
+        {"signOut", [&] { context->signOut(); }},
+    };
+    platform::ScopedLogCapture log;
+    for (const auto& each : cases) {
+        EXPECT_EQ(nqv::testing::preconditionFailureOnAnotherThread(each.call), "Invalid parameter not satisfying: isMainThread()")
+            << each.name;
+    }
+    EXPECT_EQ(context->session(), session);
+    EXPECT_TRUE(context->isSignedIn());
 }
 
 TEST_F(ApplicationContextSessionTest, ProvidersAndCountriesLoadOnce) {

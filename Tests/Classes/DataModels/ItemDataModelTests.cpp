@@ -164,7 +164,7 @@ TEST(VideoAssetDataModel, CopiesTheRecordFields) {
     record->summary = "Summary";
     record->shortSummary = "Brief";
     record->offeringTkey = "O1";
-    record->endDate = dateWithTimeIntervalSince1970(1.5e9);
+    record->endDate = platform::dateWithTimeIntervalSince1970(1.5e9);
     record->isFree = Number::integer(1);
     auto rating = makeRecord<QXCRatingResponse>();
     rating->rating = "PG13";
@@ -176,7 +176,7 @@ TEST(VideoAssetDataModel, CopiesTheRecordFields) {
     EXPECT_EQ(movie->summary(), "Summary");
     EXPECT_EQ(movie->shortSummary(), "Brief");
     EXPECT_EQ(movie->offeringTkey(), "O1");
-    EXPECT_EQ(movie->expiration(), dateWithTimeIntervalSince1970(1.5e9));
+    EXPECT_EQ(movie->expiration(), platform::dateWithTimeIntervalSince1970(1.5e9));
     EXPECT_TRUE(movie->free());
     EXPECT_EQ(movie->rating()->rating(), 2);
     EXPECT_EQ(movie->rating()->ratingDisplay(), "PG-13");
@@ -338,7 +338,7 @@ TEST(ItemDataModel, EqualityHashCopyAndArchiveOfAWholeModel) {
     details->TKey = "E2";
     details->seasonTkey = "S1";
     details->year = Number::integer(2010);
-    details->endDate = dateWithTimeIntervalSince1970(1.7e9);
+    details->endDate = platform::dateWithTimeIntervalSince1970(1.7e9);
     details->creditStartTime = NQVTimeCode::timeCodeWithString("00:42:10:05");
     details->imageResponses = recordList<QXImageResponse>({imageRecord("DETAILS_640x360", "http://i/640x360.jpg")});
     details->videoResponses = recordList<QXVideoResponse>({videoRecord("V", "E", std::nullopt)});

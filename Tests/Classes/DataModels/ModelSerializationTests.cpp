@@ -58,5 +58,26 @@ TEST(ModelSerialization, NumbersKeepTheirKindThroughTheArchive) {
     EXPECT_TRUE(restored->isEqual(*movie));
 }
 
+TEST(ModelSerialization, DatesArchiveInTheirJSONFormAndOlderArchivesStillRead) {
+    auto record = testing::makeRecord<QXFeatureResponse>();
+    record->productType = "FEATURE";
+    record->endDate = platform::dateWithTimeIntervalSince1970(1500000000.25);
+    auto movie = MovieDataModel::initWithQXFeatureResponse(*record, nullptr, nullptr);
+    auto archive = movie->archive();
+    EXPECT_EQ(archive["expiration"], (nlohmann::json{{"$date", 1500000000.25}}));
+    auto restored = MovieDataModel::unarchive(nlohmann::json::parse(archive.dump()));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->expiration(), record->endDate);
+
+    // Archives kept on the device from before hold the bare number of seconds.
+    archive["expiration"] = 1500000000.25;
+    auto older = MovieDataModel::unarchive(archive);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->expiration(), record->endDate);
+    EXPECT_TRUE(older->isEqual(*movie));
+    archive["expiration"] = "tomorrow";
+    EXPECT_FALSE(MovieDataModel::unarchive(archive)->expiration());
+}
+
 }  // namespace
 }  // namespace nqv

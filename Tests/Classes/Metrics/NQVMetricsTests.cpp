@@ -1,15 +1,20 @@
 // The analytics facade: the tracking call's layers, milestones and ping on the virtual clock,
 // campaign, registration points and the preconditions.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/Session/QXSession.hpp"
+#include "Classes/Metrics/BusinessIntelligenceMetrics.hpp"
+#include "Classes/Metrics/MinimumTimeMetricRecorder.hpp"
 #include "Classes/Metrics/NQVMetrics.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Tests/Classes/Metrics/MetricsTestSupport.hpp"
+#include "Tests/Support/OtherThread.hpp"
 #include "Tests/Support/ProcessState.hpp"
 
 namespace nqv {
@@ -224,6 +229,48 @@ TEST_F(NQVMetricsTests, CallPreconditions) {
     metrics->selectedItem(item, 4, {"Home"});
     EXPECT_EQ(lastTracked("event1")["AssetPosition"], 4);
     EXPECT_EQ(lastTracked("event1")["AssetID"], *item->identifier());
+}
+
+TEST_F(NQVMetricsTests, RecordersRefuseCallsFromOtherThreadsAndReportNothing) {
+    auto recorder = MinimumTimeMetricRecorder::make(metrics, [] { return PageNameParts{"Movies"}; });
+    std::vector<std::string> bodies;
+    auto reporter = BusinessIntelligenceMetrics::make(
+        [&bodies](const std::string& body) {
+            bodies.push_back(body);
+            return Promise<NQVNetworkingResponsePtr>::fulfilled(nullptr);
+        },
+        nullptr, movie->videoAsset(), false, 3600);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"onPage", [&] { metrics->onPage({"Movies"}); }},
+        {"startedVideo", [&] { metrics->startedVideo(movie, false, NQVMetricsVideoLocationCarousel, {"Movies"}); }},
+        {"searchStarted", [&] { metrics->searchStarted(); }},
+        {"extractCampaignFromURL", [&] { metrics->extractCampaignFromURL("nqv://open?camp=spring"); }},
+        {"refreshSharedProperties", [&] { metrics->refreshSharedProperties(false); }},
+        {"startDelayTimer", [&] { recorder->startDelayTimerForRecordingCurrentPage(); }},
+        {"recordViewForCurrentPage", [&] { recorder->recordViewForCurrentPage(); }},
+        {"videoStartedPlaybackTime", [&] { reporter->videoStartedPlaybackTime(); }},
+        {"videoEnded", [&] { reporter->videoEndedPlaybackAfterSecondsPlaying(10); }},
+    };
+    platform::ScopedLogCapture log;
+    for (const auto& each : cases) {
+        EXPECT_EQ(testing::preconditionFailureOnAnotherThread(each.call), "Invalid parameter not satisfying: isMainThread()")
+            << each.name;
+    }
+    time.runUntilIdle();
+    EXPECT_TRUE(trackedEvents().empty());
+    EXPECT_FALSE(recorder->isWaiting());
+    EXPECT_TRUE(bodies.empty());
+    EXPECT_FALSE(metrics->campaignId());
+
+    // The same calls on the main thread go through.
+    metrics->onPage({"Movies"});
+    reporter->videoStartedPlaybackTime();
+    EXPECT_EQ(trackedEvents().size(), 1u);
+    EXPECT_EQ(bodies.size(), 1u);
 }
 
 TEST_F(NQVMetricsTests, EverySignInReportsTheMonthlySignInWithTheViewerData) {

@@ -34,10 +34,10 @@ TEST(QXRegisterDeviceTokenCodingTests, ArchivingKeepsTheFiveFieldsAndAbsentOnes)
     QXRegisterDeviceTokenResponse token;
     token.userTkey = "U1";
     token.token = "DEVREG-1";
-    token.expirationTime = dateWithTimeIntervalSince1970(1430481600.5);
+    token.expirationTime = platform::dateWithTimeIntervalSince1970(1430481600.5);
     token.responseType = "OK";  // the inherited envelope fields are not archived
     auto archive = encodeWithCoder(token);
-    EXPECT_EQ(archive, (nlohmann::json{{"userTkey", "U1"}, {"token", "DEVREG-1"}, {"expirationTime", 1430481600.5}}));
+    EXPECT_EQ(archive, (nlohmann::json{{"userTkey", "U1"}, {"token", "DEVREG-1"}, {"expirationTime", {{"$date", 1430481600.5}}}}));
     auto restored = initWithCoder(archive);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->userTkey, token.userTkey);
@@ -47,6 +47,11 @@ TEST(QXRegisterDeviceTokenCodingTests, ArchivingKeepsTheFiveFieldsAndAbsentOnes)
     EXPECT_FALSE(restored->affiliateCode);
     EXPECT_FALSE(restored->responseType);
     EXPECT_FALSE(initWithCoder(nlohmann::json::array()));
+
+    // An archive from before dates had their JSON form holds the bare number.
+    auto older = initWithCoder(nlohmann::json{{"token", "DEVREG-1"}, {"expirationTime", 1430481600.5}});
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->expirationTime, token.expirationTime);
 }
 
 }  // namespace

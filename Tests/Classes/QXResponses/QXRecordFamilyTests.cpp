@@ -35,7 +35,7 @@ TEST(QXVideoPlaybackRecordTests, ThePlaybackMarkerIsTheWholeReply) {
     EXPECT_EQ(marker->cutId(), "X1");
     EXPECT_EQ(marker->position(), Number::integer(120));
     EXPECT_EQ(marker->runtime(), Number::integer(99999998));
-    EXPECT_EQ(marker->created(), dateWithTimeIntervalSince1970(1400000000));
+    EXPECT_EQ(marker->created(), platform::dateWithTimeIntervalSince1970(1400000000));
 }
 
 TEST(QXVideoPlaybackRecordTests, BothFreeVideoRecordsCarryTheStreamAndKeys) {
@@ -174,7 +174,7 @@ TEST(QXProfileRecordTests, RenamesTextsAndWrappers) {
     EXPECT_EQ(classNames(profile->services), Names{"QXUserServiceLinkResponse"});
 
     auto login = parse<QXClientLoginRequest>({{"rememberMeToken", {{"token", "T"}, {"expirationTime", 1430481600}}}});
-    EXPECT_EQ(login->rememberMeToken.get()->expirationTime, dateWithTimeIntervalSince1970(1430481600));
+    EXPECT_EQ(login->rememberMeToken.get()->expirationTime, platform::dateWithTimeIntervalSince1970(1430481600));
 }
 
 TEST(QXAffiliateRecordTests, DeclaredKindsDecide) {

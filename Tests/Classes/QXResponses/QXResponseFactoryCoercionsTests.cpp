@@ -56,7 +56,7 @@ TEST(QXResponseFactoryCoercionsTests, URLConversion) {
 
 std::optional<double> secondsOf(const Json& value) {
     auto date = QXResponseFactory::dateFromResponse(value);
-    return date ? std::optional<double>(timeIntervalSince1970(*date)) : std::nullopt;
+    return date ? std::optional<double>(platform::timeIntervalSince1970(*date)) : std::nullopt;
 }
 
 constexpr double kNoonMayFirst2014 = 1398945600;  // 2014-05-01 12:00:00 UTC
@@ -68,6 +68,12 @@ TEST(QXResponseFactoryCoercionsTests, DatesFromNumbersKeepTheFraction) {
     EXPECT_EQ(secondsOf(1400000000), 1400000000.0);
     EXPECT_EQ(secondsOf(nullptr), std::nullopt);
     EXPECT_EQ(QXResponseFactory::dateFromResponse(nullptr), std::nullopt);
+
+    // Milliseconds where seconds are due are kept as sent; on the clock they clamp to its end.
+    auto fromReply = QXResponseFactory::dateFromResponse(nlohmann::json(1893456000000));
+    ASSERT_TRUE(fromReply);
+    EXPECT_EQ(platform::timeIntervalSince1970(*fromReply), 1893456000000.0);
+    EXPECT_GT(platform::clockTimeOfDate(*fromReply), std::chrono::system_clock::now());
 }
 
 TEST(QXResponseFactoryCoercionsTests, DatesFromTheDateTimeForms) {

@@ -115,7 +115,7 @@ TEST(QXResponseFixtureTests, AnXMLReplyKeepsItsAttributesAndTypes) {
     ASSERT_TRUE(policy);
     EXPECT_EQ(policy->service, "PARTNER");
     EXPECT_EQ(policy->version, "1");
-    EXPECT_EQ(policy->acceptDate, dateWithTimeIntervalSince1970(1401624000));
+    EXPECT_EQ(policy->acceptDate, platform::dateWithTimeIntervalSince1970(1401624000));
     // A single pair in XML comes as one object of two entries, still a list of one.
     ASSERT_TRUE(profile->parentalControls.get());
     ASSERT_TRUE(profile->parentalControls.get()->allResponses);

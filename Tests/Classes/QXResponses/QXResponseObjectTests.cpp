@@ -136,7 +136,7 @@ TEST(QXResponseObjectTests, TheEnvelopeDescriptionShowsTheBodyTypeAndMetadata) {
     EXPECT_NE(envelope.description().find(R"("type":null)"), std::string::npos);
     envelope.body = QXValue::of(QXResponseObjectPtr(std::make_shared<QXFeatureResponse>()));
     envelope.returnCode = Number::integer(0);
-    envelope.cacheExpiration = dateWithTimeIntervalSince1970(1398945600);
+    envelope.cacheExpiration = platform::dateWithTimeIntervalSince1970(1398945600);
     std::string description = envelope.description();
     EXPECT_NE(description.find(R"("type":"QXFeatureResponse")"), std::string::npos) << description;
     EXPECT_NE(description.find(R"("returnCode":"0")"), std::string::npos) << description;

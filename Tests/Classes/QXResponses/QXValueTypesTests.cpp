@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/QXResponses/Number.hpp"
-#include "Classes/QXResponses/Date.hpp"
+#include "Platform/Foundation/Date.hpp"
 
 namespace nqv {
 namespace {
@@ -35,10 +35,10 @@ TEST(NumberTests, AnIntegerValueOfARealIsTruncatedAndClamped) {
 }
 
 TEST(DateTests, DescribesAnInstantInUTC) {
-    EXPECT_EQ(dateDescription(dateWithTimeIntervalSince1970(1398945600.7)), "2014-05-01 12:00:00 +0000");
-    EXPECT_EQ(dateDescription(dateWithTimeIntervalSince1970(-1)), "1969-12-31 23:59:59 +0000");
-    EXPECT_EQ(dateDescription(dateWithTimeIntervalSince1970(253402300799)), "9999-12-31 23:59:59 +0000");
-    EXPECT_EQ(dateDescription(dateWithTimeIntervalSince1970(1e300)), "1e+300 seconds since 1970");
+    EXPECT_EQ(platform::dateDescription(platform::dateWithTimeIntervalSince1970(1398945600.7)), "2014-05-01 12:00:00 +0000");
+    EXPECT_EQ(platform::dateDescription(platform::dateWithTimeIntervalSince1970(-1)), "1969-12-31 23:59:59 +0000");
+    EXPECT_EQ(platform::dateDescription(platform::dateWithTimeIntervalSince1970(253402300799)), "9999-12-31 23:59:59 +0000");
+    EXPECT_EQ(platform::dateDescription(platform::dateWithTimeIntervalSince1970(1e300)), "1e+300 seconds since 1970");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ std::string describe(const QXValue& value) {
     if (value.isAbsent()) return "absent";
     if (auto* text = value.text()) return "\"" + *text + "\"";
     if (auto* number = value.get<Number>()) return number->stringValue();
-    if (auto* date = value.get<Date>()) return dateDescription(*date);
+    if (auto* date = value.get<platform::Date>()) return platform::dateDescription(*date);
     if (auto* url = value.get<platform::URL>()) return url->absoluteString();
     if (auto* timeCode = value.get<NQVTimeCode>()) return timeCode->description();
     if (auto* json = value.get<nlohmann::json>()) return reportText(*json);

@@ -25,7 +25,7 @@ namespace nqv {
 namespace {
 
 using namespace std::chrono;
-using Date = QXSessionUtils::Date;
+using platform::Date;
 
 Date at(int year, unsigned month, unsigned day, int hour, int minute, int second) {
     return sys_days{std::chrono::year(year) / std::chrono::month(month) / std::chrono::day(day)} + hours(hour) +

@@ -69,7 +69,7 @@ TEST(PropertyList, RoundTripsEveryKind) {
         {"real", 2.5},
         {"list", {1, "two", {{"three", 3}}}},
         {"empty", nlohmann::json::object()},
-        {"date", PropertyList::makeDate(date)},
+        {"date", dateJSON(date)},
         {"data", nlohmann::json::binary({0, 1, 254, 255})},
     };
     auto xml = PropertyList::toXML(value);
@@ -77,7 +77,7 @@ TEST(PropertyList, RoundTripsEveryKind) {
     auto read = PropertyList::fromData(xml);
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, value);
-    EXPECT_EQ(PropertyList::dateValue(read->at("date")), date);
+    EXPECT_EQ(dateFromJSON(read->at("date")), date);
 }
 
 TEST(PropertyList, NullsAreLeftOut) {
@@ -94,8 +94,8 @@ TEST(PropertyList, BrokenInputGivesNothing) {
         EXPECT_FALSE(PropertyList::fromData(text)) << text;
     }
     EXPECT_FALSE(PropertyList::readFile("/nonexistent/file.plist"));
-    EXPECT_FALSE(PropertyList::dateValue(nlohmann::json{{"$date", "soon"}}));
-    EXPECT_FALSE(PropertyList::dateValue(nlohmann::json{{"$date", 1}, {"other", 2}}));
+    EXPECT_FALSE(dateFromJSON(nlohmann::json{{"$date", "soon"}}));
+    EXPECT_FALSE(dateFromJSON(nlohmann::json{{"$date", 1}, {"other", 2}}));
 }
 
 TEST(PropertyList, WritesFilesAtomicallyWithTheirMode) {
@@ -159,12 +159,12 @@ TEST(PropertyList, ReadsAWellFormedBinaryList) {
 
 TEST(PropertyList, DatesBeyondTheClocksRangeAreAbsent) {
     for (double seconds : {1e12, -1e12, 1e300, -1e300}) {
-        EXPECT_FALSE(PropertyList::dateValue(nlohmann::json{{"$date", seconds}})) << seconds;
+        EXPECT_FALSE(dateFromJSON(nlohmann::json{{"$date", seconds}})) << seconds;
     }
     using namespace std::chrono;
-    EXPECT_EQ(PropertyList::dateValue(nlohmann::json{{"$date", 4102444800.0}}),
+    EXPECT_EQ(dateFromJSON(nlohmann::json{{"$date", 4102444800.0}}),
               system_clock::time_point(seconds(4102444800)));
-    EXPECT_EQ(PropertyList::dateValue(nlohmann::json{{"$date", -2208988800.0}}),
+    EXPECT_EQ(dateFromJSON(nlohmann::json{{"$date", -2208988800.0}}),
               system_clock::time_point(seconds(-2208988800)));
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const CookieClock::time_point kNow = CookieClock::from_time_t(1'700'000'000);
+const Date kNow = dateWithTimeIntervalSince1970(1'700'000'000);
 
 URL url(const std::string& text) { return *URL::parse(text); }
 
@@ -136,9 +136,9 @@ TEST_F(CookieValidationTests, NumbersBeyondTheClockInTheFileAreClamped) {
         {"name": "a", "value": "1", "domain": "example.com", "path": "/", "expires": 1e300, "created": 1e300},
         {"name": "b", "value": "1", "domain": "example.com", "path": "/", "expires": 18446744073709551615, "created": -1e300},
         {"name": "c", "value": "1", "domain": "example.com", "path": "/", "expires": 9999999999, "created": 1e19}]})");
-    auto before = CookieClock::now();
+    auto before = currentDate();
     auto cookies = CookieJar::makePersistent(file)->cookies();
-    auto after = CookieClock::now();
+    auto after = currentDate();
     ASSERT_EQ(cookies.size(), 3u);
     for (const auto& cookie : cookies) {
         SCOPED_TRACE(cookie->name());

@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 URL url(const std::string& text) { return *URL::parse(text); }
 
-const CookieClock::time_point kNow = CookieClock::from_time_t(1'700'000'000);
+const Date kNow = dateWithTimeIntervalSince1970(1'700'000'000);
 
 TEST(HTTPCookieTests, SetCookieFieldsFollowTheRequestURL) {
     struct Case {
@@ -65,7 +65,7 @@ TEST(HTTPCookieTests, ExpiryFromMaxAgeBeforeExpires) {
     EXPECT_EQ(byMaxAge->expiresDate(), kNow + 60s);
     auto byExpires = HTTPCookie::cookieFromSetCookieHeader("a=1; Expires=Wed, 21 Oct 2015 07:28:00 GMT",
                                                            url("http://example.com/"), kNow);
-    EXPECT_EQ(byExpires->expiresDate(), CookieClock::from_time_t(1445412480));
+    EXPECT_EQ(byExpires->expiresDate(), dateWithTimeIntervalSince1970(1445412480));
     EXPECT_TRUE(byExpires->isExpired(kNow));
     auto removal = HTTPCookie::cookieFromSetCookieHeader("a=1; Max-Age=0", url("http://example.com/"), kNow);
     EXPECT_TRUE(removal->isExpired(kNow));
@@ -85,7 +85,7 @@ TEST(HTTPCookieTests, CookieDates) {
         SCOPED_TRACE(text);
         auto date = HTTPCookie::parseCookieDate(text);
         ASSERT_TRUE(date);
-        EXPECT_EQ(CookieClock::to_time_t(*date), seconds);
+        EXPECT_EQ(wholeSecondsOfDate(*date), seconds);
     }
     for (const char* text : {"", "Wed, 21 Oct 2015", "Wed, 31 Feb 2015 07:28:00 GMT", "Wed, 21 Foo 2015 07:28:00",
                              "Wed, 21 Oct 2015 24:00:00", "Wed, 21 Oct 1600 07:28:00"}) {

@@ -7,7 +7,6 @@
 
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/UIKit/ActivityIndicatorView.hpp"
-#include "Platform/UIKit/ImageButton.hpp"
 #include "Platform/UIKit/NavigationBar.hpp"
 #include "Platform/UIKit/ProgressView.hpp"
 #include "Platform/UIKit/Toolbar.hpp"
@@ -83,8 +82,9 @@ TEST_F(BarTest, ANavigationItemsChangesReachTheBar) {
     EXPECT_EQ(bar->backButton()->currentTitle(), "‹ Back to Movies");
 }
 
-TEST(ImageButtonTest, ImagesFollowTheStateAndSizeTheButton) {
-    auto button = std::make_shared<ImageButton>();
+TEST(ButtonImagesTest, ImagesFollowTheStateAndSizeTheButton) {
+    auto button = std::make_shared<Button>();
+    EXPECT_EQ(button->subviews().size(), 1u) << "a button without images holds its title only";
     auto normal = square(20);
     auto highlighted = square(24);
     button->setImage(normal);
@@ -102,6 +102,8 @@ TEST(ImageButtonTest, ImagesFollowTheStateAndSizeTheButton) {
     button->setFrame(Rect(0, 0, 100, 40));
     button->layoutSubviews();
     EXPECT_EQ(button->imageView().frame(), Rect(40, 10, 20, 20));
+    EXPECT_EQ(button->subviews().size(), 3u);
+    EXPECT_EQ(button->subviews().front()->frame(), Rect(0, 0, 100, 40)) << "the background fills the button";
 }
 
 TEST(IndicatorTest, TheSpinnerHidesWhenStoppedAndTheBarClamps) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,49 @@ TEST(LabelTests, AttributedTextTakesTheLabelFontWhenTheFontIsSet) {
     label.setText("plain");
     EXPECT_FALSE(label.attributedText().has_value());
     EXPECT_EQ(label.text(), "plain");
+}
+
+TEST(TextContentTests, AStyleSetsTheTextOfEveryTextViewAlike) {
+    StyleDeclarations style;
+    style.fontFamily = "GothamHTF-Light";
+    style.fontSize = 22;
+    style.color = Color::rgba(0, 0, 1);
+    style.textAlignment = TextAlignment::Center;
+    Label label;
+    TextView view;
+    TextField field;
+    label.applyStyle(style);
+    view.applyStyle(style);
+    field.applyStyle(style);
+    for (const auto& [name, font, color, alignment] :
+         {std::tuple{"label", label.font(), label.textColor(), label.textAlignment()},
+          std::tuple{"text view", view.font(), view.textColor(), view.textAlignment()},
+          std::tuple{"text field", field.font(), field.textColor(), field.textAlignment()}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(font, *Font::named("GothamHTF-Light", 22));
+        EXPECT_EQ(color, Color::rgba(0, 0, 1));
+        EXPECT_EQ(alignment, TextAlignment::Center);
+    }
+    // The colour declaration colours the text, not the view.
+    EXPECT_NE(label.backgroundColor(), std::optional<Color>(Color::rgba(0, 0, 1)));
+
+    // A text view keeps the runs of attributed text; a label restyles them.
+    TextAttributes small;
+    small.font = Font::systemFont(9);
+    view.setAttributedText(AttributedString("Runs", small));
+    view.setFont(Font::systemFont(30));
+    EXPECT_EQ(view.attributedText()->attributesAt(0).font, Font::systemFont(9));
+    label.setAttributedText(AttributedString("Runs", small));
+    label.setFont(Font::systemFont(30));
+    EXPECT_EQ(label.attributedText()->attributesAt(0).font, Font::systemFont(30));
+
+    // A font cleared goes back to each view's own default.
+    label.setFont(std::nullopt);
+    view.setFont(std::nullopt);
+    field.setFont(std::nullopt);
+    EXPECT_EQ(label.font(), Font::defaultLabelFont());
+    EXPECT_EQ(view.font(), Font::systemFont(12));
+    EXPECT_EQ(field.font(), Font::systemFont(17));
 }
 
 TEST(TextViewTests, ReportsTheRectangleOfACharacterRange) {
