@@ -1,0 +1,9 @@
+#include "Classes/Views/CustomButtonCell.hpp"
+
+namespace nqv {
+
+void CustomButtonCell::buttonAction() {
+    if (field().actionHandler) field().actionHandler(*this);
+}
+
+}  // namespace nqv
