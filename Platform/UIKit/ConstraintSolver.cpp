@@ -1,11 +1,13 @@
 #include "Platform/UIKit/ConstraintSolver.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -113,16 +115,62 @@ struct VariableEntry {
     std::size_t useCount = 0;
 };
 
-// A sorted list of basic symbols (a column of the index).
-void insertSorted(std::vector<std::uint32_t>& list, std::uint32_t value) {
-    auto position = std::lower_bound(list.begin(), list.end(), value);
-    if (position == list.end() || *position != value) list.insert(position, value);
-}
+// A column of the index: the sorted basic symbols of the rows that mention one symbol. Most
+// symbols appear in a few rows only, so those live inline and a column allocates only when it
+// grows beyond them (the root size's symbols appear in a row of nearly every view).
+class Column {
+public:
+    const std::uint32_t* begin() const { return spilled() ? spill_.data() : local_.data(); }
+    const std::uint32_t* end() const { return begin() + size(); }
+    std::size_t size() const { return spilled() ? spill_.size() : localCount_; }
+    bool empty() const { return size() == 0; }
 
-void eraseSorted(std::vector<std::uint32_t>& list, std::uint32_t value) {
-    auto position = std::lower_bound(list.begin(), list.end(), value);
-    if (position != list.end() && *position == value) list.erase(position);
-}
+    void insert(std::uint32_t value) {
+        if (!spilled()) {
+            auto* first = local_.data();
+            auto* last = first + localCount_;
+            auto* position = std::lower_bound(first, last, value);
+            if (position != last && *position == value) return;
+            if (localCount_ < local_.size()) {
+                std::copy_backward(position, last, last + 1);
+                *position = value;
+                ++localCount_;
+                return;
+            }
+            spill_.assign(first, last);
+            localCount_ = 0;
+        }
+        auto position = std::lower_bound(spill_.begin(), spill_.end(), value);
+        if (position == spill_.end() || *position != value) spill_.insert(position, value);
+    }
+
+    void erase(std::uint32_t value) {
+        if (spilled()) {
+            auto position = std::lower_bound(spill_.begin(), spill_.end(), value);
+            if (position != spill_.end() && *position == value) spill_.erase(position);
+            return;
+        }
+        auto* first = local_.data();
+        auto* last = first + localCount_;
+        auto* position = std::lower_bound(first, last, value);
+        if (position == last || *position != value) return;
+        std::copy(position + 1, last, position);
+        --localCount_;
+    }
+
+    void clear() {
+        localCount_ = 0;
+        spill_.clear();
+    }
+
+private:
+    bool spilled() const { return !spill_.empty(); }
+
+    std::array<std::uint32_t, 5> local_{};
+    std::uint32_t localCount_ = 0;
+    // In use while not empty; keeps its capacity when cleared.
+    std::vector<std::uint32_t> spill_;
+};
 
 }  // namespace
 
@@ -155,10 +203,15 @@ SolverExpression operator*(SolverExpression expression, double factor) {
 SolverExpression operator*(double factor, SolverExpression expression) { return std::move(expression) * factor; }
 
 SolverExpression SolverExpression::reduced() const {
+    // Expressions hold a handful of terms: an insertion sort (stable) needs no buffer.
     std::vector<SolverTerm> sorted = terms;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SolverTerm& a, const SolverTerm& b) { return a.variable < b.variable; });
+    for (std::size_t index = 1; index < sorted.size(); ++index) {
+        for (std::size_t at = index; at > 0 && sorted[at].variable < sorted[at - 1].variable; --at) {
+            std::swap(sorted[at], sorted[at - 1]);
+        }
+    }
     SolverExpression result(constant);
+    result.terms.reserve(sorted.size());
     for (const auto& term : sorted) {
         if (!result.terms.empty() && result.terms.back().variable == term.variable) {
             result.terms.back().coefficient += term.coefficient;
@@ -203,9 +256,23 @@ struct ConstraintSolver::Implementation {
     std::vector<SymbolType> types{SymbolType::Invalid};
     std::vector<Row> rows{Row()};
     std::vector<char> basic{0};
-    std::vector<std::vector<std::uint32_t>> columns{{}};
+    std::vector<Column> columns{Column()};
     std::size_t rowCount = 0;
-    Row objective;
+    // The objective, dense by symbol (0 where a symbol is absent): it mentions an error symbol
+    // of every weighted constraint, and merging rows into it as a sorted list would copy it
+    // whole on every substitution.
+    struct Objective {
+        double constant = 0;
+        std::vector<double> coefficients{0.0};
+        double coefficientFor(const Symbol& symbol) const { return coefficients[symbol.identifier]; }
+        double take(const Symbol& symbol) { return std::exchange(coefficients[symbol.identifier], 0.0); }
+    };
+    Objective objective;
+    // The objective's symbols whose coefficients changed since it was last optimized, so that
+    // finding a negative one looks at those alone rather than at the whole objective (every
+    // addition optimizes, and the objective holds an error symbol per weighted constraint).
+    // Every negative coefficient of the objective is among them.
+    std::vector<std::uint32_t> objectiveChanges;
     std::unique_ptr<Row> artificial;
     // Rows left with a negative constant by a change of constants, for the dual simplex.
     std::vector<Symbol> infeasible;
@@ -220,6 +287,7 @@ struct ConstraintSolver::Implementation {
         rows.emplace_back();
         basic.push_back(0);
         columns.emplace_back();
+        objective.coefficients.push_back(0.0);
         return symbol;
     }
 
@@ -242,14 +310,14 @@ struct ConstraintSolver::Implementation {
             if (left != leftEnd && left->symbol == cell.symbol) {
                 double sum = left->coefficient + value;
                 if (nearZero(sum)) {
-                    if (owner) eraseSorted(columns[cell.symbol.identifier], owner);
+                    if (owner) columns[cell.symbol.identifier].erase(owner);
                 } else {
                     merged.push_back({cell.symbol, sum});
                 }
                 ++left;
             } else if (!nearZero(value)) {
                 merged.push_back({cell.symbol, value});
-                if (owner) insertSorted(columns[cell.symbol.identifier], owner);
+                if (owner) columns[cell.symbol.identifier].insert(owner);
             }
         }
         merged.insert(merged.end(), left, leftEnd);
@@ -257,8 +325,26 @@ struct ConstraintSolver::Implementation {
         target.cells.assign(merged.begin(), merged.end());
     }
 
+    void addToObjective(const Symbol& symbol, double value) {
+        double& slot = objective.coefficients[symbol.identifier];
+        if (slot == 0.0) {
+            if (nearZero(value)) return;
+            slot = value;
+        } else {
+            slot += value;
+            if (nearZero(slot)) slot = 0.0;
+        }
+        objectiveChanges.push_back(symbol.identifier);
+    }
+
+    // objective += source × coefficient.
+    void addRowToObjective(const Row& source, double coefficient) {
+        objective.constant += source.constant * coefficient;
+        for (const Cell& cell : source.cells) addToObjective(cell.symbol, cell.coefficient * coefficient);
+    }
+
     void putRow(const Symbol& symbol, Row row) {
-        for (const Cell& cell : row.cells) insertSorted(columns[cell.symbol.identifier], symbol.identifier);
+        for (const Cell& cell : row.cells) columns[cell.symbol.identifier].insert(symbol.identifier);
         rows[symbol.identifier] = std::move(row);
         basic[symbol.identifier] = 1;
         ++rowCount;
@@ -269,7 +355,7 @@ struct ConstraintSolver::Implementation {
         rows[symbol.identifier] = Row();
         basic[symbol.identifier] = 0;
         --rowCount;
-        for (const Cell& cell : row.cells) eraseSorted(columns[cell.symbol.identifier], symbol.identifier);
+        for (const Cell& cell : row.cells) columns[cell.symbol.identifier].erase(symbol.identifier);
         return row;
     }
 
@@ -289,6 +375,7 @@ struct ConstraintSolver::Implementation {
     Row createRow(const SolverConstraint& constraint, Tag& tag) {
         const auto& expression = constraint.expression();
         Row row(expression.constant);
+        row.cells.reserve(expression.terms.size() + 2);
         for (const auto& term : expression.terms) {
             Symbol symbol = symbolForVariable(term.variable);
             if (isBasic(symbol)) {
@@ -309,7 +396,7 @@ struct ConstraintSolver::Implementation {
                 Symbol error = makeSymbol(SymbolType::Error);
                 tag.other = error;
                 row.insert(error, -coefficient);
-                objective.insert(error, constraint.strength());
+                addToObjective(error, constraint.strength());
             }
             break;
         }
@@ -322,8 +409,8 @@ struct ConstraintSolver::Implementation {
                 tag.markerSign = -1.0;
                 row.insert(plus, -1.0);
                 row.insert(minus, 1.0);
-                objective.insert(plus, constraint.strength());
-                objective.insert(minus, constraint.strength());
+                addToObjective(plus, constraint.strength());
+                addToObjective(minus, constraint.strength());
             } else {
                 Symbol dummy = makeSymbol(SymbolType::Dummy);
                 tag.marker = dummy;
@@ -357,8 +444,8 @@ struct ConstraintSolver::Implementation {
     void substitute(const Symbol& symbol, const Row& row) {
         // Every row that mentions the symbol loses it, so its column empties; the list is taken
         // out first because the rows' other columns change under the loop.
-        columnBuffer.clear();
-        columnBuffer.swap(columns[symbol.identifier]);
+        columnBuffer.assign(columns[symbol.identifier].begin(), columns[symbol.identifier].end());
+        columns[symbol.identifier].clear();
         for (std::uint32_t owner : columnBuffer) {
             Row& target = rows[owner];
             double coefficient = target.take(symbol);
@@ -367,9 +454,8 @@ struct ConstraintSolver::Implementation {
                 infeasible.push_back(symbolOf(owner));
             }
         }
-        if (columns[symbol.identifier].empty()) columns[symbol.identifier].swap(columnBuffer);
         columns[symbol.identifier].clear();
-        if (double coefficient = objective.take(symbol); coefficient != 0.0) addRow(objective, row, coefficient, 0);
+        if (double coefficient = objective.take(symbol); coefficient != 0.0) addRowToObjective(row, coefficient);
         if (artificial) {
             if (double coefficient = artificial->take(symbol); coefficient != 0.0) addRow(*artificial, row, coefficient, 0);
         }
@@ -408,9 +494,35 @@ struct ConstraintSolver::Implementation {
         return found;
     }
 
+    // The objective's entering symbol: the first (by symbol order) of the changed ones whose
+    // coefficient is negative, as a walk over the whole objective would find. Changed symbols
+    // that are not negative are forgotten.
+    Symbol enteringObjectiveSymbol() {
+        std::uint32_t best = 0;
+        std::size_t kept = 0;
+        for (std::uint32_t identifier : objectiveChanges) {
+            if (types[identifier] == SymbolType::Dummy) continue;
+            if (!(objective.coefficients[identifier] < 0.0)) continue;
+            objectiveChanges[kept++] = identifier;
+            if (best == 0 || identifier < best) best = identifier;
+        }
+        objectiveChanges.resize(kept);
+        return best ? symbolOf(best) : Symbol{};
+    }
+
     void optimize(Row& target) {
         for (;;) {
             Symbol entering = enteringSymbol(target);
+            if (!entering.isValid()) return;
+            Symbol leaving = leavingRow(entering);
+            if (!leaving.isValid()) throw std::logic_error("unbounded objective");
+            pivot(leaving, entering);
+        }
+    }
+
+    void optimizeObjective() {
+        for (;;) {
+            Symbol entering = enteringObjectiveSymbol();
             if (!entering.isValid()) return;
             Symbol leaving = leavingRow(entering);
             if (!leaving.isValid()) throw std::logic_error("unbounded objective");
@@ -478,9 +590,9 @@ struct ConstraintSolver::Implementation {
 
     void removeMarkerEffects(const Symbol& marker, double strengthValue) {
         if (isBasic(marker)) {
-            addRow(objective, rows[marker.identifier], -strengthValue, 0);
+            addRowToObjective(rows[marker.identifier], -strengthValue);
         } else {
-            objective.insert(marker, -strengthValue);
+            addToObjective(marker, -strengthValue);
         }
     }
 
@@ -570,7 +682,7 @@ bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
     }
     if (!subject.isValid()) {
         if (!state.addWithArtificialVariable(row)) {
-            state.optimize(state.objective);
+            state.optimizeObjective();
             return false;
         }
     } else {
@@ -580,7 +692,7 @@ bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
     }
     state.constraints.emplace(constraint.identifier(), ConstraintEntry{constraint, tag});
     state.retainVariables(constraint);
-    state.optimize(state.objective);
+    state.optimizeObjective();
     return true;
 }
 
@@ -606,7 +718,7 @@ bool ConstraintSolver::removeConstraint(const SolverConstraint& constraint) {
         }
     }
     state.releaseVariables(constraint);
-    state.optimize(state.objective);
+    state.optimizeObjective();
     return true;
 }
 
