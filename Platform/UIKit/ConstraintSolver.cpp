@@ -185,13 +185,17 @@ double SolverExpression::value() const {
 }
 
 SolverExpression operator+(SolverExpression left, const SolverExpression& right) {
+    left.terms.reserve(left.terms.size() + right.terms.size());
     left.terms.insert(left.terms.end(), right.terms.begin(), right.terms.end());
     left.constant += right.constant;
     return left;
 }
 
 SolverExpression operator-(SolverExpression left, const SolverExpression& right) {
-    return std::move(left) + right * -1.0;
+    left.terms.reserve(left.terms.size() + right.terms.size());
+    for (const auto& term : right.terms) left.terms.push_back({term.variable, -term.coefficient});
+    left.constant -= right.constant;
+    return left;
 }
 
 SolverExpression operator*(SolverExpression expression, double factor) {
@@ -202,27 +206,29 @@ SolverExpression operator*(SolverExpression expression, double factor) {
 
 SolverExpression operator*(double factor, SolverExpression expression) { return std::move(expression) * factor; }
 
-SolverExpression SolverExpression::reduced() const {
+SolverExpression SolverExpression::reduced() const { return SolverExpression(*this).reduce(); }
+
+SolverExpression&& SolverExpression::reduce() && {
     // Expressions hold a handful of terms: an insertion sort (stable) needs no buffer.
-    std::vector<SolverTerm> sorted = terms;
-    for (std::size_t index = 1; index < sorted.size(); ++index) {
-        for (std::size_t at = index; at > 0 && sorted[at].variable < sorted[at - 1].variable; --at) {
-            std::swap(sorted[at], sorted[at - 1]);
+    for (std::size_t index = 1; index < terms.size(); ++index) {
+        for (std::size_t at = index; at > 0 && terms[at].variable < terms[at - 1].variable; --at) {
+            std::swap(terms[at], terms[at - 1]);
         }
     }
-    SolverExpression result(constant);
-    result.terms.reserve(sorted.size());
-    for (const auto& term : sorted) {
-        if (!result.terms.empty() && result.terms.back().variable == term.variable) {
-            result.terms.back().coefficient += term.coefficient;
+    // Terms of one variable merge into the first of them; zero sums go.
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < terms.size(); ++index) {
+        if (kept > 0 && terms[kept - 1].variable == terms[index].variable) {
+            terms[kept - 1].coefficient += terms[index].coefficient;
         } else {
-            result.terms.push_back(term);
+            if (kept != index) terms[kept] = std::move(terms[index]);
+            ++kept;
         }
     }
-    result.terms.erase(std::remove_if(result.terms.begin(), result.terms.end(),
-                                      [](const SolverTerm& term) { return nearZero(term.coefficient); }),
-                       result.terms.end());
-    return result;
+    terms.resize(kept);
+    terms.erase(std::remove_if(terms.begin(), terms.end(), [](const SolverTerm& term) { return nearZero(term.coefficient); }),
+                terms.end());
+    return std::move(*this);
 }
 
 bool SolverExpression::operator==(const SolverExpression& other) const {
