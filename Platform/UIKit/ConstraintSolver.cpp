@@ -115,61 +115,25 @@ struct VariableEntry {
     std::size_t useCount = 0;
 };
 
-// A column of the index: the sorted basic symbols of the rows that mention one symbol. Most
-// symbols appear in a few rows only, so those live inline and a column allocates only when it
-// grows beyond them (the root size's symbols appear in a row of nearly every view).
+// A column of the index: the sorted basic symbols of the rows that mention one symbol.
 class Column {
 public:
-    const std::uint32_t* begin() const { return spilled() ? spill_.data() : local_.data(); }
-    const std::uint32_t* end() const { return begin() + size(); }
-    std::size_t size() const { return spilled() ? spill_.size() : localCount_; }
-    bool empty() const { return size() == 0; }
-
+    const std::uint32_t* begin() const { return list_.data(); }
+    const std::uint32_t* end() const { return list_.data() + list_.size(); }
+    std::size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
     void insert(std::uint32_t value) {
-        if (!spilled()) {
-            auto* first = local_.data();
-            auto* last = first + localCount_;
-            auto* position = std::lower_bound(first, last, value);
-            if (position != last && *position == value) return;
-            if (localCount_ < local_.size()) {
-                std::copy_backward(position, last, last + 1);
-                *position = value;
-                ++localCount_;
-                return;
-            }
-            spill_.assign(first, last);
-            localCount_ = 0;
-        }
-        auto position = std::lower_bound(spill_.begin(), spill_.end(), value);
-        if (position == spill_.end() || *position != value) spill_.insert(position, value);
+        auto position = std::lower_bound(list_.begin(), list_.end(), value);
+        if (position == list_.end() || *position != value) list_.insert(position, value);
     }
-
     void erase(std::uint32_t value) {
-        if (spilled()) {
-            auto position = std::lower_bound(spill_.begin(), spill_.end(), value);
-            if (position != spill_.end() && *position == value) spill_.erase(position);
-            return;
-        }
-        auto* first = local_.data();
-        auto* last = first + localCount_;
-        auto* position = std::lower_bound(first, last, value);
-        if (position == last || *position != value) return;
-        std::copy(position + 1, last, position);
-        --localCount_;
+        auto position = std::lower_bound(list_.begin(), list_.end(), value);
+        if (position != list_.end() && *position == value) list_.erase(position);
     }
-
-    void clear() {
-        localCount_ = 0;
-        spill_.clear();
-    }
+    void clear() { list_.clear(); }
 
 private:
-    bool spilled() const { return !spill_.empty(); }
-
-    std::array<std::uint32_t, 5> local_{};
-    std::uint32_t localCount_ = 0;
-    // In use while not empty; keeps its capacity when cleared.
-    std::vector<std::uint32_t> spill_;
+    std::vector<std::uint32_t> list_;
 };
 
 }  // namespace
@@ -288,6 +252,7 @@ struct ConstraintSolver::Implementation {
     std::vector<std::uint32_t> columnBuffer;
 
     Symbol makeSymbol(SymbolType type) {
+        if (types.size() == types.capacity()) reserveSymbols(std::max<std::size_t>(1024, types.size() * 2));
         Symbol symbol{static_cast<std::uint32_t>(types.size()), type};
         types.push_back(type);
         rows.emplace_back();
@@ -295,6 +260,15 @@ struct ConstraintSolver::Implementation {
         columns.emplace_back();
         objective.coefficients.push_back(0.0);
         return symbol;
+    }
+
+    // Grows every per-symbol table at once.
+    void reserveSymbols(std::size_t count) {
+        types.reserve(count);
+        rows.reserve(count);
+        basic.reserve(count);
+        columns.reserve(count);
+        objective.coefficients.reserve(count);
     }
 
     bool isBasic(const Symbol& symbol) const { return basic[symbol.identifier] != 0; }
