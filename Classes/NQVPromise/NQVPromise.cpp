@@ -79,10 +79,7 @@ void NQVPromise::add(const RegistrationPtr& registration) {
     std::lock_guard lock(mutex_);
     switch (state_.load(std::memory_order_relaxed)) {
         case Pending:
-            if (registration->done) doneBlocks_.push_back(registration);
-            if (registration->observer) observerBlocks_.push_back(registration);
-            if (registration->fail) failBlocks_.push_back(registration);
-            if (registration->finally) finallyBlocks_.push_back(registration);
+            registrations_.push_back(registration);
             break;
         case Fulfilled:
             if (registration->done) Registration::deliverDone(registration, value_);
@@ -97,18 +94,13 @@ void NQVPromise::add(const RegistrationPtr& registration) {
 }
 
 void NQVPromise::withdraw(const RegistrationPtr& registration) {
-    auto remove = [&](std::vector<RegistrationPtr>& list) {
-        auto found = std::find(list.begin(), list.end(), registration);
-        if (found != list.end()) list.erase(found);
-    };
     bool waitedFor;
     {
         std::lock_guard lock(mutex_);
-        remove(doneBlocks_);
-        remove(observerBlocks_);
-        remove(failBlocks_);
-        remove(finallyBlocks_);
-        waitedFor = !doneBlocks_.empty() || !finallyBlocks_.empty();
+        auto found = std::find(registrations_.begin(), registrations_.end(), registration);
+        if (found != registrations_.end()) registrations_.erase(found);
+        waitedFor = std::any_of(registrations_.begin(), registrations_.end(),
+                                [](const RegistrationPtr& each) { return each->done || each->finally; });
     }
     // Only done and finally consumers wait for the outcome; without them the work is not needed.
     // Outside the lock: cancelling runs the producer's work.
@@ -117,36 +109,40 @@ void NQVPromise::withdraw(const RegistrationPtr& registration) {
 
 void NQVPromise::settleFulfilled(std::any value) {
     // Taken out under the lock, destroyed after it: they may own anything.
-    std::vector<RegistrationPtr> done, observers, fail, finally;
+    std::vector<RegistrationPtr> registrations;
     Work dropped;
     std::lock_guard lock(mutex_);
     if (state_.load(std::memory_order_relaxed) != Pending) return;
     value_ = std::move(value);
     state_.store(Fulfilled, std::memory_order_release);
-    fail = std::move(failBlocks_);
     dropped = takeCancellationWork();
-    done = std::move(doneBlocks_);
-    observers = std::move(observerBlocks_);
-    finally = std::move(finallyBlocks_);
-    for (auto& registration : done) Registration::deliverDone(registration, value_);
-    for (auto& registration : observers) Registration::deliverObserver(registration, value_);
-    for (auto& registration : finally) Registration::deliverFinally(registration);
+    registrations = std::move(registrations_);
+    for (auto& registration : registrations) {
+        if (registration->done) Registration::deliverDone(registration, value_);
+    }
+    for (auto& registration : registrations) {
+        if (registration->observer) Registration::deliverObserver(registration, value_);
+    }
+    for (auto& registration : registrations) {
+        if (registration->finally) Registration::deliverFinally(registration);
+    }
 }
 
 void NQVPromise::settleRejected(ErrorPtr error) {
-    std::vector<RegistrationPtr> done, observers, fail, finally;
+    std::vector<RegistrationPtr> registrations;
     Work dropped;
     std::lock_guard lock(mutex_);
     if (state_.load(std::memory_order_relaxed) != Pending) return;
     error_ = std::move(error);
     state_.store(Rejected, std::memory_order_release);
-    done = std::move(doneBlocks_);
-    observers = std::move(observerBlocks_);
     dropped = takeCancellationWork();
-    fail = std::move(failBlocks_);
-    finally = std::move(finallyBlocks_);
-    for (auto& registration : fail) Registration::deliverFail(registration, error_);
-    for (auto& registration : finally) Registration::deliverFinally(registration);
+    registrations = std::move(registrations_);
+    for (auto& registration : registrations) {
+        if (registration->fail) Registration::deliverFail(registration, error_);
+    }
+    for (auto& registration : registrations) {
+        if (registration->finally) Registration::deliverFinally(registration);
+    }
 }
 
 // Short forms.

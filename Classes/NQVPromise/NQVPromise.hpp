@@ -90,8 +90,8 @@ private:
     std::atomic<std::int64_t> state_{Pending};
     // Guards the lists, the value and the error.
     std::mutex mutex_;
-    // Each list holds the registrations that gave a callback of its kind, in registration order.
-    std::vector<RegistrationPtr> doneBlocks_, observerBlocks_, failBlocks_, finallyBlocks_;
+    // The pending registrations in registration order; each kind of callback is delivered in it.
+    std::vector<RegistrationPtr> registrations_;
     std::any value_;
     platform::ErrorPtr error_;
 };

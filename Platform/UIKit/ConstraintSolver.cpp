@@ -1,11 +1,13 @@
 #include "Platform/UIKit/ConstraintSolver.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -113,16 +115,26 @@ struct VariableEntry {
     std::size_t useCount = 0;
 };
 
-// A sorted list of basic symbols (a column of the index).
-void insertSorted(std::vector<std::uint32_t>& list, std::uint32_t value) {
-    auto position = std::lower_bound(list.begin(), list.end(), value);
-    if (position == list.end() || *position != value) list.insert(position, value);
-}
+// A column of the index: the sorted basic symbols of the rows that mention one symbol.
+class Column {
+public:
+    const std::uint32_t* begin() const { return list_.data(); }
+    const std::uint32_t* end() const { return list_.data() + list_.size(); }
+    std::size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+    void insert(std::uint32_t value) {
+        auto position = std::lower_bound(list_.begin(), list_.end(), value);
+        if (position == list_.end() || *position != value) list_.insert(position, value);
+    }
+    void erase(std::uint32_t value) {
+        auto position = std::lower_bound(list_.begin(), list_.end(), value);
+        if (position != list_.end() && *position == value) list_.erase(position);
+    }
+    void clear() { list_.clear(); }
 
-void eraseSorted(std::vector<std::uint32_t>& list, std::uint32_t value) {
-    auto position = std::lower_bound(list.begin(), list.end(), value);
-    if (position != list.end() && *position == value) list.erase(position);
-}
+private:
+    std::vector<std::uint32_t> list_;
+};
 
 }  // namespace
 
@@ -137,13 +149,17 @@ double SolverExpression::value() const {
 }
 
 SolverExpression operator+(SolverExpression left, const SolverExpression& right) {
+    left.terms.reserve(left.terms.size() + right.terms.size());
     left.terms.insert(left.terms.end(), right.terms.begin(), right.terms.end());
     left.constant += right.constant;
     return left;
 }
 
 SolverExpression operator-(SolverExpression left, const SolverExpression& right) {
-    return std::move(left) + right * -1.0;
+    left.terms.reserve(left.terms.size() + right.terms.size());
+    for (const auto& term : right.terms) left.terms.push_back({term.variable, -term.coefficient});
+    left.constant -= right.constant;
+    return left;
 }
 
 SolverExpression operator*(SolverExpression expression, double factor) {
@@ -154,22 +170,29 @@ SolverExpression operator*(SolverExpression expression, double factor) {
 
 SolverExpression operator*(double factor, SolverExpression expression) { return std::move(expression) * factor; }
 
-SolverExpression SolverExpression::reduced() const {
-    std::vector<SolverTerm> sorted = terms;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SolverTerm& a, const SolverTerm& b) { return a.variable < b.variable; });
-    SolverExpression result(constant);
-    for (const auto& term : sorted) {
-        if (!result.terms.empty() && result.terms.back().variable == term.variable) {
-            result.terms.back().coefficient += term.coefficient;
-        } else {
-            result.terms.push_back(term);
+SolverExpression SolverExpression::reduced() const { return SolverExpression(*this).reduce(); }
+
+SolverExpression&& SolverExpression::reduce() && {
+    // Expressions hold a handful of terms: an insertion sort (stable) needs no buffer.
+    for (std::size_t index = 1; index < terms.size(); ++index) {
+        for (std::size_t at = index; at > 0 && terms[at].variable < terms[at - 1].variable; --at) {
+            std::swap(terms[at], terms[at - 1]);
         }
     }
-    result.terms.erase(std::remove_if(result.terms.begin(), result.terms.end(),
-                                      [](const SolverTerm& term) { return nearZero(term.coefficient); }),
-                       result.terms.end());
-    return result;
+    // Terms of one variable merge into the first of them; zero sums go.
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < terms.size(); ++index) {
+        if (kept > 0 && terms[kept - 1].variable == terms[index].variable) {
+            terms[kept - 1].coefficient += terms[index].coefficient;
+        } else {
+            if (kept != index) terms[kept] = std::move(terms[index]);
+            ++kept;
+        }
+    }
+    terms.resize(kept);
+    terms.erase(std::remove_if(terms.begin(), terms.end(), [](const SolverTerm& term) { return nearZero(term.coefficient); }),
+                terms.end());
+    return std::move(*this);
 }
 
 bool SolverExpression::operator==(const SolverExpression& other) const {
@@ -203,9 +226,23 @@ struct ConstraintSolver::Implementation {
     std::vector<SymbolType> types{SymbolType::Invalid};
     std::vector<Row> rows{Row()};
     std::vector<char> basic{0};
-    std::vector<std::vector<std::uint32_t>> columns{{}};
+    std::vector<Column> columns{Column()};
     std::size_t rowCount = 0;
-    Row objective;
+    // The objective, dense by symbol (0 where a symbol is absent): it mentions an error symbol
+    // of every weighted constraint, and merging rows into it as a sorted list would copy it
+    // whole on every substitution.
+    struct Objective {
+        double constant = 0;
+        std::vector<double> coefficients{0.0};
+        double coefficientFor(const Symbol& symbol) const { return coefficients[symbol.identifier]; }
+        double take(const Symbol& symbol) { return std::exchange(coefficients[symbol.identifier], 0.0); }
+    };
+    Objective objective;
+    // The objective's symbols whose coefficients changed since it was last optimized, so that
+    // finding a negative one looks at those alone rather than at the whole objective (every
+    // addition optimizes, and the objective holds an error symbol per weighted constraint).
+    // Every negative coefficient of the objective is among them.
+    std::vector<std::uint32_t> objectiveChanges;
     std::unique_ptr<Row> artificial;
     // Rows left with a negative constant by a change of constants, for the dual simplex.
     std::vector<Symbol> infeasible;
@@ -215,12 +252,23 @@ struct ConstraintSolver::Implementation {
     std::vector<std::uint32_t> columnBuffer;
 
     Symbol makeSymbol(SymbolType type) {
+        if (types.size() == types.capacity()) reserveSymbols(std::max<std::size_t>(1024, types.size() * 2));
         Symbol symbol{static_cast<std::uint32_t>(types.size()), type};
         types.push_back(type);
         rows.emplace_back();
         basic.push_back(0);
         columns.emplace_back();
+        objective.coefficients.push_back(0.0);
         return symbol;
+    }
+
+    // Grows every per-symbol table at once.
+    void reserveSymbols(std::size_t count) {
+        types.reserve(count);
+        rows.reserve(count);
+        basic.reserve(count);
+        columns.reserve(count);
+        objective.coefficients.reserve(count);
     }
 
     bool isBasic(const Symbol& symbol) const { return basic[symbol.identifier] != 0; }
@@ -242,14 +290,14 @@ struct ConstraintSolver::Implementation {
             if (left != leftEnd && left->symbol == cell.symbol) {
                 double sum = left->coefficient + value;
                 if (nearZero(sum)) {
-                    if (owner) eraseSorted(columns[cell.symbol.identifier], owner);
+                    if (owner) columns[cell.symbol.identifier].erase(owner);
                 } else {
                     merged.push_back({cell.symbol, sum});
                 }
                 ++left;
             } else if (!nearZero(value)) {
                 merged.push_back({cell.symbol, value});
-                if (owner) insertSorted(columns[cell.symbol.identifier], owner);
+                if (owner) columns[cell.symbol.identifier].insert(owner);
             }
         }
         merged.insert(merged.end(), left, leftEnd);
@@ -257,8 +305,26 @@ struct ConstraintSolver::Implementation {
         target.cells.assign(merged.begin(), merged.end());
     }
 
+    void addToObjective(const Symbol& symbol, double value) {
+        double& slot = objective.coefficients[symbol.identifier];
+        if (slot == 0.0) {
+            if (nearZero(value)) return;
+            slot = value;
+        } else {
+            slot += value;
+            if (nearZero(slot)) slot = 0.0;
+        }
+        objectiveChanges.push_back(symbol.identifier);
+    }
+
+    // objective += source × coefficient.
+    void addRowToObjective(const Row& source, double coefficient) {
+        objective.constant += source.constant * coefficient;
+        for (const Cell& cell : source.cells) addToObjective(cell.symbol, cell.coefficient * coefficient);
+    }
+
     void putRow(const Symbol& symbol, Row row) {
-        for (const Cell& cell : row.cells) insertSorted(columns[cell.symbol.identifier], symbol.identifier);
+        for (const Cell& cell : row.cells) columns[cell.symbol.identifier].insert(symbol.identifier);
         rows[symbol.identifier] = std::move(row);
         basic[symbol.identifier] = 1;
         ++rowCount;
@@ -269,7 +335,7 @@ struct ConstraintSolver::Implementation {
         rows[symbol.identifier] = Row();
         basic[symbol.identifier] = 0;
         --rowCount;
-        for (const Cell& cell : row.cells) eraseSorted(columns[cell.symbol.identifier], symbol.identifier);
+        for (const Cell& cell : row.cells) columns[cell.symbol.identifier].erase(symbol.identifier);
         return row;
     }
 
@@ -289,6 +355,7 @@ struct ConstraintSolver::Implementation {
     Row createRow(const SolverConstraint& constraint, Tag& tag) {
         const auto& expression = constraint.expression();
         Row row(expression.constant);
+        row.cells.reserve(expression.terms.size() + 2);
         for (const auto& term : expression.terms) {
             Symbol symbol = symbolForVariable(term.variable);
             if (isBasic(symbol)) {
@@ -309,7 +376,7 @@ struct ConstraintSolver::Implementation {
                 Symbol error = makeSymbol(SymbolType::Error);
                 tag.other = error;
                 row.insert(error, -coefficient);
-                objective.insert(error, constraint.strength());
+                addToObjective(error, constraint.strength());
             }
             break;
         }
@@ -322,8 +389,8 @@ struct ConstraintSolver::Implementation {
                 tag.markerSign = -1.0;
                 row.insert(plus, -1.0);
                 row.insert(minus, 1.0);
-                objective.insert(plus, constraint.strength());
-                objective.insert(minus, constraint.strength());
+                addToObjective(plus, constraint.strength());
+                addToObjective(minus, constraint.strength());
             } else {
                 Symbol dummy = makeSymbol(SymbolType::Dummy);
                 tag.marker = dummy;
@@ -357,8 +424,8 @@ struct ConstraintSolver::Implementation {
     void substitute(const Symbol& symbol, const Row& row) {
         // Every row that mentions the symbol loses it, so its column empties; the list is taken
         // out first because the rows' other columns change under the loop.
-        columnBuffer.clear();
-        columnBuffer.swap(columns[symbol.identifier]);
+        columnBuffer.assign(columns[symbol.identifier].begin(), columns[symbol.identifier].end());
+        columns[symbol.identifier].clear();
         for (std::uint32_t owner : columnBuffer) {
             Row& target = rows[owner];
             double coefficient = target.take(symbol);
@@ -367,9 +434,8 @@ struct ConstraintSolver::Implementation {
                 infeasible.push_back(symbolOf(owner));
             }
         }
-        if (columns[symbol.identifier].empty()) columns[symbol.identifier].swap(columnBuffer);
         columns[symbol.identifier].clear();
-        if (double coefficient = objective.take(symbol); coefficient != 0.0) addRow(objective, row, coefficient, 0);
+        if (double coefficient = objective.take(symbol); coefficient != 0.0) addRowToObjective(row, coefficient);
         if (artificial) {
             if (double coefficient = artificial->take(symbol); coefficient != 0.0) addRow(*artificial, row, coefficient, 0);
         }
@@ -408,9 +474,35 @@ struct ConstraintSolver::Implementation {
         return found;
     }
 
+    // The objective's entering symbol: the first (by symbol order) of the changed ones whose
+    // coefficient is negative, as a walk over the whole objective would find. Changed symbols
+    // that are not negative are forgotten.
+    Symbol enteringObjectiveSymbol() {
+        std::uint32_t best = 0;
+        std::size_t kept = 0;
+        for (std::uint32_t identifier : objectiveChanges) {
+            if (types[identifier] == SymbolType::Dummy) continue;
+            if (!(objective.coefficients[identifier] < 0.0)) continue;
+            objectiveChanges[kept++] = identifier;
+            if (best == 0 || identifier < best) best = identifier;
+        }
+        objectiveChanges.resize(kept);
+        return best ? symbolOf(best) : Symbol{};
+    }
+
     void optimize(Row& target) {
         for (;;) {
             Symbol entering = enteringSymbol(target);
+            if (!entering.isValid()) return;
+            Symbol leaving = leavingRow(entering);
+            if (!leaving.isValid()) throw std::logic_error("unbounded objective");
+            pivot(leaving, entering);
+        }
+    }
+
+    void optimizeObjective() {
+        for (;;) {
+            Symbol entering = enteringObjectiveSymbol();
             if (!entering.isValid()) return;
             Symbol leaving = leavingRow(entering);
             if (!leaving.isValid()) throw std::logic_error("unbounded objective");
@@ -478,9 +570,9 @@ struct ConstraintSolver::Implementation {
 
     void removeMarkerEffects(const Symbol& marker, double strengthValue) {
         if (isBasic(marker)) {
-            addRow(objective, rows[marker.identifier], -strengthValue, 0);
+            addRowToObjective(rows[marker.identifier], -strengthValue);
         } else {
-            objective.insert(marker, -strengthValue);
+            addToObjective(marker, -strengthValue);
         }
     }
 
@@ -570,7 +662,7 @@ bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
     }
     if (!subject.isValid()) {
         if (!state.addWithArtificialVariable(row)) {
-            state.optimize(state.objective);
+            state.optimizeObjective();
             return false;
         }
     } else {
@@ -580,7 +672,7 @@ bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
     }
     state.constraints.emplace(constraint.identifier(), ConstraintEntry{constraint, tag});
     state.retainVariables(constraint);
-    state.optimize(state.objective);
+    state.optimizeObjective();
     return true;
 }
 
@@ -606,7 +698,7 @@ bool ConstraintSolver::removeConstraint(const SolverConstraint& constraint) {
         }
     }
     state.releaseVariables(constraint);
-    state.optimize(state.objective);
+    state.optimizeObjective();
     return true;
 }
 

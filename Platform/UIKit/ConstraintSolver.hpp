@@ -54,6 +54,8 @@ struct SolverExpression {
     double value() const;
     // The same sum with one term per variable (in variable order) and no zero terms.
     SolverExpression reduced() const;
+    // The same, in place.
+    SolverExpression&& reduce() &&;
     bool operator==(const SolverExpression& other) const;
 };
 

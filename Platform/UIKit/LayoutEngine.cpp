@@ -27,9 +27,10 @@ double cleaned(double value) {
 // tableau sparse.
 SolverExpression offsetTo(View& view, const View* ancestor, bool horizontal) {
     SolverExpression sum(0.0);
+    sum.terms.reserve(4);
     for (View* current = &view; current && current != ancestor; current = current->superview()) {
         auto& v = current->layoutVariables();
-        sum = std::move(sum) + (horizontal ? v.left : v.top);
+        sum.terms.push_back({horizontal ? v.left : v.top, 1.0});
     }
     return sum;
 }
@@ -122,7 +123,7 @@ void LayoutEngine::addIntrinsic(std::map<Key, Desired>& desired, View& view, Siz
     auto& v = view.layoutVariables();
     auto add = [&](int kind, const SolverVariable& variable, double value, SolverRelation relation, double priority) {
         Desired& entry = desired[Key{kIntrinsicGroup, view.identifier(), kind}];
-        entry.expression = (SolverExpression(variable) - value).reduced();
+        entry.expression = (SolverExpression(variable) - value).reduce();
         entry.relation = relation;
         entry.strength = strengthForPriority(priority);
         entry.what = "intrinsic size";
@@ -230,7 +231,7 @@ void LayoutEngine::desireView(std::map<Key, Desired>& desired, View& view) {
     std::uint64_t owner = view.identifier();
     auto required = [&](int group, int kind, SolverExpression expression, const char* what) {
         Desired& entry = desired[Key{group, owner, kind}];
-        entry.expression = expression.reduced();
+        entry.expression = std::move(expression).reduce();
         entry.what = what;
         entry.viewIdentifier = owner;
     };
@@ -246,11 +247,11 @@ void LayoutEngine::desireView(std::map<Key, Desired>& desired, View& view) {
         }
         if (mode_ == Mode::Fitting) {
             Desired& width = desired[Key{kFittingGroup, owner, kWidth}];
-            width.expression = (SolverExpression(v.width) - fittingTarget_.width).reduced();
+            width.expression = (SolverExpression(v.width) - fittingTarget_.width).reduce();
             width.strength = strengthForPriority(fittingPriority_[0]);
             width.what = "fitting width";
             Desired& height = desired[Key{kFittingGroup, owner, kHeight}];
-            height.expression = (SolverExpression(v.height) - fittingTarget_.height).reduced();
+            height.expression = (SolverExpression(v.height) - fittingTarget_.height).reduce();
             height.strength = strengthForPriority(fittingPriority_[1]);
             height.what = "fitting height";
         }
@@ -289,7 +290,7 @@ void LayoutEngine::desireConstraint(std::map<Key, Desired>& desired, const std::
                 constraint->constant();
     }
     Desired& entry = desired[Key{kInstalledGroup, constraint->identifier(), 0}];
-    entry.expression = (std::move(left) - right).reduced();
+    entry.expression = (std::move(left) - right).reduce();
     entry.relation = solverRelation(constraint->relation());
     entry.strength = strengthForPriority(constraint->priority());
     entry.source = constraint;
