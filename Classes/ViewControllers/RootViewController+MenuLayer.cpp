@@ -35,6 +35,7 @@ void RootViewController::menuVisible(bool visible) {
         auto layer = std::make_shared<ui::NavigationController>(menu);
         layer->view()->setBackgroundColor(ui::Color::clear());
         layer->setDelegate(self);
+        styleNavigationBar(*layer);
         layer->view()->setAlpha(0);
         menuLayerNavController_ = layer;
 

@@ -128,7 +128,7 @@ void RootViewController::itemSelected(const ItemPtr& item, const ItemPtr& fromIt
             auto settings = std::make_shared<WEVNavigationMenuItem>();
             settings->setViewType(std::string(kViewTypeSettings));
             settings->setDataType(std::string("navigationMenuResponse"));
-            settings->setUrl(platform::URL::parse(kTabletSettingsMenuURL));
+            settings->setUrl(platform::URL::fromString(kTabletSettingsMenuURL));
             itemSelected(settings, nullptr);
             return;
         }
@@ -151,7 +151,9 @@ void RootViewController::itemSelected(const ItemPtr& item, const ItemPtr& fromIt
             },
             platform::DispatchQueue::main());
         passcodeViewModel_ = model;
-        presentViewController(std::make_shared<ui::NavigationController>(passcode), ui::Animated::Yes);
+        auto navigation = std::make_shared<ui::NavigationController>(passcode);
+        styleNavigationBar(*navigation);
+        presentViewController(navigation, ui::Animated::Yes);
         return;
     }
     if (viewType == kViewTypeWebExternal) {

@@ -35,8 +35,15 @@ unsigned RootViewController::supportedInterfaceOrientations() const {
     return PlatformUtilities::isPhone() ? ui::InterfaceOrientationMask::kPortrait : ui::InterfaceOrientationMask::kLandscape;
 }
 
+void RootViewController::styleNavigationBar(ui::NavigationController& navigation) {
+    auto& bar = navigation.navigationBar();
+    bar.setBarTintColor(ui::Color::black());
+    bar.titleLabel().setTextColor(ui::Color::whiteColor());
+}
+
 void RootViewController::viewDidLoad() {
     ui::NavigationController::viewDidLoad();
+    styleNavigationBar(*this);
     setDelegate(std::static_pointer_cast<RootViewController>(shared_from_this()));
     setupWEVMainController();
     view()->setNeedsUpdateConstraints();
@@ -163,6 +170,7 @@ void RootViewController::searchPressed() {
         screen->setTitle("Search");
         auto navigation = std::make_shared<ui::NavigationController>(screen);
         navigation->setDelegate(std::static_pointer_cast<RootViewController>(shared_from_this()));
+        styleNavigationBar(*navigation);
         presentViewController(navigation, ui::Animated::Yes);
         searchVC_ = navigation;
         return;

@@ -155,6 +155,8 @@ public:
 private:
     explicit RootViewController(std::shared_ptr<ApplicationContext> context);
 
+    // The application's dark bar, on the root and on every navigation controller it makes.
+    static void styleNavigationBar(platform::ui::NavigationController& navigation);
     // Set-up, run once when the view loads: the section manager and the three observations.
     void setupWEVMainController();
     void showSectionScreen(const ScreenPtr& screen);

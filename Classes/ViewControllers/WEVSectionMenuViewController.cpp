@@ -132,7 +132,8 @@ void WEVSectionMenuViewController::buildTableViewMenu() {
         root.addSubview(tableView_);
         ui::pinEdgeToSuperviewEdge(*tableView_, ui::Edge::Left, NQVLayout::menuMarginLeft());
         ui::pinEdgeToSuperviewEdge(*tableView_, ui::Edge::Right, 0);
-        ui::pinEdgeToSuperviewEdge(*tableView_, ui::Edge::Top, NQVLayout::menuMarginTop());
+        // Below the layer's navigation bar, which lies over the top of this view.
+        ui::pinToTopLayoutGuide(*tableView_, topLayoutGuide(), NQVLayout::menuMarginTop());
         tableBottom_ = settingsButton_ ? ui::pinEdge(*tableView_, ui::Edge::Bottom, ui::Edge::Top, *settingsButton_, -8)
                                        : ui::pinEdgeToSuperviewEdge(*tableView_, ui::Edge::Bottom,
                                                                     NQVLayout::menuMarginBottom());

@@ -71,7 +71,7 @@ TEST(AppDelegate, TheLaunchURLsCampaignGoesToTheAnalyticsFacade) {
 
 TEST(AppDelegate, AFailedProviderListIsTriedOnceMoreWhenTheNetworkComesBack) {
     LaunchFixture f;
-    testing::StandInFixture::server().failRoute("GET", "/qx/US/affiliate/errordefinitions");
+    testing::StandInFixture::server().failRoute("GET", "/qx/NQV/affiliate/errordefinitions");
     f.launch();
     auto steps = f.delegate->launchSteps();
     EXPECT_EQ(steps.back(), "providers") << "no automatic sign-in without the provider list";

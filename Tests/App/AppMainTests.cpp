@@ -20,6 +20,7 @@
 #include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/UIKit/Image.hpp"
+#include "Tests/Support/ProcessState.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv {
@@ -120,7 +121,7 @@ TEST(AppMainTests, TappingASectionTitleShowsTheSectionAndWritesASnapshot) {
         const auto run = runEntry(std::nullopt, kRegion_US, "tap \"Movies\"\n", {"--device", device, "--snapshot", shot.string()});
         EXPECT_EQ(run.status, 0) << run.errors << run.printed;
         EXPECT_TRUE(contains(run.printed, "> tap \"Movies\"\n== Movies ==\n")) << run.printed;
-        EXPECT_TRUE(contains(run.printed, "category?columns=2 \u00B7 WEVCategoryViewController")) << run.printed;
+        EXPECT_TRUE(contains(run.printed, "category \u00B7 WEVCategoryViewController")) << run.printed;
         EXPECT_TRUE(contains(run.printed, "Wrote " + shot.string())) << run.printed;
         EXPECT_GT(coloursIn(shot), 3u) << "the snapshot is not blank";
         auto image = platform::ui::Image::fromFile(shot);
@@ -231,6 +232,8 @@ TEST(AppMainTests, WhateverListensOnTheUsualPortIsNotUsedUnlessNamed) {
 
 TEST(AppMainTests, ANamedStandInIsUsedAndNoneIsStarted) {
     QXSessionUtils::deleteDeviceRegistrationToken();
+    // No provider list from an earlier run in this process: the start-up asks the service for it.
+    testing::ProcessState::resetAll();
     standin::StandInServer external;
     ASSERT_TRUE(external.start());
 

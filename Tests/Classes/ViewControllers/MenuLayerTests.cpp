@@ -25,7 +25,11 @@ TEST(MenuLayer, OpensOverTheRootFadingInAndOnlyOnce) {
     auto layer = shell.root->menuLayerNavController();
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->view()->superview(), shell.root->view().get());
-    EXPECT_EQ(shell.root->view()->subviews().back(), layer->view()) << "above everything the root shows";
+    std::shared_ptr<platform::ui::View> topmost;
+    for (const auto& view : shell.root->view()->subviews()) {
+        if (!view->isLayoutHelper()) topmost = view;
+    }
+    EXPECT_EQ(topmost, layer->view()) << "above everything the root shows";
     EXPECT_EQ(&shell.root->topNavigationController(), layer.get());
     shell.root->menuVisible(true);
     EXPECT_EQ(shell.root->menuLayerNavController(), layer);

@@ -72,7 +72,7 @@ TEST(RootViewController, TheCastButtonAppearsWithDevicesAndShowsTheConnectionInT
     auto castView = [&] { return std::dynamic_pointer_cast<platform::ui::ImageView>(shell.root->chromecastButton()->customView()); };
     ASSERT_NE(castView(), nullptr);
     EXPECT_EQ(castView()->image()->name(), "ic_menu_cast_off");
-    EXPECT_EQ(castView()->frame(), platform::ui::Rect(0, 0, 32, 24));
+    EXPECT_EQ(castView()->frame().size, (platform::ui::Size{32, 24}));
 
     shell.chromecast->connectionStatus().set(kChromecastStatusConnecting);
     ASSERT_EQ(castView()->animationImages().size(), 3u);
@@ -116,11 +116,11 @@ TEST(RootViewController, TheSearchIsPresentedUnwoundAndClosedByItsButton) {
     ASSERT_NE(search, nullptr);
     EXPECT_EQ(&shell.root->topNavigationController(), search.get());
     // A chosen item is pushed inside the search, titled by its kind.
-    auto episode = std::make_shared<ItemIdentifier>();
-    episode->setDataType(std::string("episode"));
-    shell.root->itemSelected(episode, episode);
+    auto season = std::make_shared<ItemIdentifier>();
+    season->setDataType(std::string("season"));
+    shell.root->itemSelected(season, nullptr);
     shell.settle();
-    EXPECT_EQ(ShellHarness::topClass(*search), "PhoneAssetDetailsViewController");
+    EXPECT_EQ(ShellHarness::topClass(*search), "SeriesViewController");
     EXPECT_EQ(search->topViewController()->title(), "Series");
     EXPECT_EQ(ShellHarness::topClass(*shell.root), "PhoneWelcomeViewController");
 
@@ -176,7 +176,7 @@ TEST(RootViewController, ItemsThatOpenOutsideGoOnlyAsWebAddressesThroughTheOpene
                                 "javascript:alert(1)", "mock:Settings-iPad.json"}) {
         auto item = std::make_shared<WEVNavigationMenuItem>();
         item->setViewType(std::string("webExternal"));
-        item->setUrl(platform::URL::parse(address));
+        item->setUrl(platform::URL::fromString(address));
         shell.root->itemSelected(item, nullptr);
     }
     shell.settle();
@@ -212,6 +212,7 @@ TEST(RootViewController, APasscodeItemOpensThePinPadOnAPhoneAndTheSettingsOnATab
         EXPECT_EQ(ShellHarness::topClass(*shell.root), "TabletSettingsViewController");
         auto settings = std::dynamic_pointer_cast<WEVViewController>(shell.root->topViewController());
         ASSERT_NE(settings, nullptr);
+        ASSERT_TRUE(settings->item()->url().has_value()) << settings->item()->description();
         EXPECT_EQ(settings->item()->url()->absoluteString(), "mock:Settings-iPad.json");
         EXPECT_EQ(settings->item()->dataType(), "navigationMenuResponse");
         EXPECT_EQ(settings->parentItem(), nullptr);

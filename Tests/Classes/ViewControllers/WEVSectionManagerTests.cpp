@@ -98,7 +98,8 @@ TEST(WEVSectionManager, TheSignInEntryStartsTheSignInAndLeavesTheSection) {
     ManagerFixture f;
     settleShell();
     std::shared_ptr<WEVNavigationMenuItem> signIn;
-    for (const auto& entry : *f.manager->sections()) {
+    const auto sections = f.manager->sections().value_or(WEVNavigationMenuItem::MenuItems{});
+    for (const auto& entry : sections) {
         if (entry->type() == kLandingTypeSignIn) signIn = entry;
     }
     ASSERT_NE(signIn, nullptr);
@@ -127,7 +128,8 @@ TEST(WEVSectionManager, TheLatestMenuRequestWinsOverASlowerEarlierOne) {
     auto series = f.manager->sections()->at(1);
     ASSERT_EQ(series->title(), "Series");
     ASSERT_TRUE(series->url().has_value());
-    testing::StandInFixture::server().stallRoute("GET", "/qx/US/catalog/menu/SERIES");
+    const auto address = series->url()->absoluteString();
+    testing::StandInFixture::server().stallRoute("GET", address.substr(address.find('/', std::string("http://").size())));
 
     // A slow load of another menu, overtaken by the root menu for the viewer now signed in.
     f.manager->retrieveDataModel(series);
@@ -137,7 +139,8 @@ TEST(WEVSectionManager, TheLatestMenuRequestWinsOverASlowerEarlierOne) {
     settleShell();
     ASSERT_NE(f.manager->dataModel(), nullptr);
     bool hasWatchlist = false;
-    for (const auto& entry : *f.manager->sections()) hasWatchlist = hasWatchlist || entry->title() == "Watchlist";
+    const auto sections = f.manager->sections().value_or(WEVNavigationMenuItem::MenuItems{});
+    for (const auto& entry : sections) hasWatchlist = hasWatchlist || entry->title() == "Watchlist";
     EXPECT_TRUE(hasWatchlist) << "the signed-in root menu stays installed";
 }
 
