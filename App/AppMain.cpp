@@ -101,7 +101,7 @@ It reads commands, one a line, from standard input and shows the screen again af
   scroll up|down   scroll what fills the screen by most of its height
   type TEXT        type into the text field being edited (tap it first)
   shot PATH        write a PNG of the screen
-  wait SECONDS     let the application run for that long
+  wait SECONDS     let the application run for that long (up to 600)
   quit             stop (so does the end of the input)
 
 Options:

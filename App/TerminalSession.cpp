@@ -113,8 +113,9 @@ CommandResult TerminalSession::run(const std::string& line) {
         } else if (command == "wait") {
             char* end = nullptr;
             const double seconds = std::strtod(rest.c_str(), &end);
-            if (rest.empty() || (end && *end != '\0') || !(seconds >= 0) || seconds > 86400) {
-                return failed("wait how long? \"wait SECONDS\"");
+            // Up to ten minutes at a time: running timers fire at every instant on the way.
+            if (rest.empty() || (end && *end != '\0') || !(seconds >= 0) || seconds > 600) {
+                return failed("wait how long? \"wait SECONDS\", up to 600");
             }
             platform::RunLoop::main().advance(seconds);
         } else {

@@ -169,6 +169,8 @@ TEST(AppMainTests, AFailingCommandEndsTheRunWithAMessage) {
         {"type hello\n", "no text field is being edited"},
         {"fly\n", "unknown command \"fly\""},
         {"scroll sideways\n", "scroll up or scroll down"},
+        {"wait forever\n", "wait how long?"},
+        {"wait 100000\n", "up to 600"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);

@@ -100,6 +100,21 @@ TEST(MenuLayer, TheSignInGroupAndTheSettingsButtonFollowTheMenuLoadedLast) {
     EXPECT_GT(*menu->heightForHeaderInSection(*menu->tableView(), 1), 0);
 }
 
+TEST(MenuLayer, ASettingsEntryNoScreenServesPushesNothingAndKeepsTheLayer) {
+    ShellHarness shell;
+    auto menu = openMenu(shell);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->settingsButton(), nullptr);
+    auto unknown = std::make_shared<WEVNavigationMenuItem>(*menu->settingsButton()->item());
+    unknown->setViewType(std::string("somethingNew"));
+    menu->settingsButton()->setItem(unknown);
+    platform::ui::TouchInput::tap(*menu->settingsButton());
+    shell.settle();
+    ASSERT_NE(shell.root->menuLayerNavController(), nullptr);
+    EXPECT_EQ(shell.root->menuLayerNavController()->viewControllers().size(), 1u);
+    EXPECT_EQ(shell.root->sectionManager()->currentSection()->title(), "Home");
+}
+
 TEST(LoadingOverlay, ShowsWhileThePromiseRunsAndFadesOutAfter) {
     ShellHarness shell;
     PromiseProvider<None> work;
