@@ -33,13 +33,15 @@ protected:
 };
 
 TEST_F(CrashReporterTests, WithoutAnIdentifierItStaysOffAndInstallsNothing) {
+    struct sigaction before {};
+    ::sigaction(SIGSEGV, nullptr, &before);
     for (std::optional<std::string> identifier : {std::optional<std::string>(), std::optional<std::string>("")}) {
         CrashReporter::shared().configure(identifier);
         EXPECT_FALSE(CrashReporter::shared().start());
         EXPECT_FALSE(CrashReporter::shared().isEnabled());
         struct sigaction current {};
         ::sigaction(SIGSEGV, nullptr, &current);
-        EXPECT_NE(current.sa_handler, nullptr) << "no handler of ours";
+        EXPECT_EQ(current.sa_handler, before.sa_handler) << "no handler of ours";
         CrashReporter::shared().writeReportForSignal(SIGSEGV);
         EXPECT_FALSE(std::filesystem::exists(CrashReporter::reportDirectory() / ("crash-" + std::to_string(::getpid()) + ".txt")));
     }
