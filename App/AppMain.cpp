@@ -5,84 +5,61 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <functional>
+#include <istream>
 #include <optional>
 #include <ostream>
 
+#include "App/AppDelegate.hpp"
+#include "App/TerminalSession.hpp"
 #include "Classes/Configuration/AppConfiguration.hpp"
-#include "Classes/Context/ApplicationContext.hpp"
-#include "Classes/DataLayer/QXCatalog.hpp"
-#include "Classes/DataModels/CollectionDataModel.hpp"
-#include "Classes/DataModels/LandingDataModel.hpp"
-#include "Classes/DataModels/LandingSectionDataModel.hpp"
-#include "Classes/DataModels/NavigationMenuDataModel.hpp"
-#include "Classes/Session/QXSession.hpp"
-#include "Classes/DataModels/SeriesDataModel.hpp"
-#include "Classes/Session/UserDataModel.hpp"
-#include "Classes/DataModels/VideoAssetDataModel.hpp"
-#include "Classes/DataModels/WEVNavigationMenuItem.hpp"
 #include "Classes/Configuration/PlatformUtilities.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/Session/QXSessionUtils.hpp"
+#include "Classes/ViewControllers/RootViewController.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Bundle.hpp"
 #include "Platform/Foundation/Device.hpp"
 #include "Platform/Foundation/FileLocations.hpp"
+#include "Platform/Foundation/Text.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/Net/ClientDescription.hpp"
+#include "Platform/UIKit/Application.hpp"
+#include "Platform/UIKit/StyleEngine.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv::app {
 
 namespace {
 
-// How long the entry waits for the service before it gives up.
-constexpr double kLoadTimeoutSeconds = 30.0;
+struct Options {
+    std::optional<platform::UserInterfaceIdiom> device;
+    std::optional<std::string> snapshot;
+    bool help = false;
+};
 
-std::string text(const std::optional<std::string>& value) { return value.value_or("(none)"); }
-
-// The title a screen would show for a content model.
-std::string titleOf(const ItemDataModel& model) {
-    if (auto asset = dynamic_cast<const VideoAssetDataModel*>(&model)) return text(asset->name());
-    if (auto series = dynamic_cast<const SeriesDataModel*>(&model)) return text(series->name());
-    if (auto collection = dynamic_cast<const CollectionDataModel*>(&model)) return text(collection->name());
-    return "(untitled)";
-}
-
-void printMenuItems(std::ostream& out, const WEVNavigationMenuItem::MenuItems& items, const std::string& indent) {
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        const auto& item = items[index];
-        if (!item) continue;
-        const bool last = index + 1 == items.size();
-        out << indent << (last ? "`-- " : "|-- ") << text(item->title()) << "  [" << text(item->dataType()) << "]";
-        if (item->isDefault()) out << " (default)";
-        out << "\n";
-        if (item->menuItems()) printMenuItems(out, *item->menuItems(), indent + (last ? "    " : "|   "));
-    }
-}
-
-void printLanding(std::ostream& out, const WEVNavigationMenuItem& entry, const LandingDataModel& landing) {
-    out << "Landing page: " << text(entry.title()) << "\n";
-    if (!landing.sections() || landing.sections()->empty()) {
-        out << "`-- (no sections)\n";
-        return;
-    }
-    const auto& sections = *landing.sections();
-    for (std::size_t index = 0; index < sections.size(); ++index) {
-        const auto& section = sections[index];
-        if (!section) continue;
-        const bool lastSection = index + 1 == sections.size();
-        out << (lastSection ? "`-- " : "|-- ") << "Section: " << text(section->name()) << "\n";
-        if (!section->assets()) continue;
-        const auto& assets = *section->assets();
-        for (std::size_t slot = 0; slot < assets.size(); ++slot) {
-            const auto& asset = assets[slot];
-            if (!asset) continue;
-            const auto& item = asset->item();
-            out << (lastSection ? "    " : "|   ") << (slot + 1 == assets.size() ? "`-- " : "|-- ") << titleOf(*asset)
-                << "  [" << (item ? text(item->dataType()) : "(none)") << " " << (item ? text(item->identifier()) : "")
-                << "]\n";
+// The options, or the reason they cannot be used.
+std::optional<std::string> parseOptions(const std::vector<std::string>& arguments, Options& options) {
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const auto& argument = arguments[index];
+        auto value = [&]() -> std::optional<std::string> {
+            if (index + 1 >= arguments.size()) return std::nullopt;
+            return arguments[++index];
+        };
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--device") {
+            auto device = value();
+            if (device == "phone") options.device = platform::UserInterfaceIdiom::Phone;
+            else if (device == "tablet") options.device = platform::UserInterfaceIdiom::Pad;
+            else return std::string("--device takes \"phone\" or \"tablet\"");
+        } else if (argument == "--snapshot") {
+            options.snapshot = value();
+            if (!options.snapshot || options.snapshot->empty()) return std::string("--snapshot takes a file name");
+        } else {
+            return "unknown option \"" + argument + "\"";
         }
     }
+    return std::nullopt;
 }
 
 void configureClient() {
@@ -95,7 +72,52 @@ void configureClient() {
     platform::net::setCurrentClientDescription(std::move(description));
 }
 
+// Puts the run loop on the terminal's clock for the run and back afterwards.
+class TerminalClock {
+public:
+    TerminalClock() : previous_(platform::RunLoop::main().clockMode()) {
+        platform::RunLoop::main().setClockMode(platform::ClockMode::Virtual);
+    }
+    ~TerminalClock() { platform::RunLoop::main().setClockMode(previous_); }
+    TerminalClock(const TerminalClock&) = delete;
+    TerminalClock& operator=(const TerminalClock&) = delete;
+
+private:
+    platform::ClockMode previous_;
+};
+
 }  // namespace
+
+std::string usage() {
+    return R"(Usage: nqvqx [--device phone|tablet] [--snapshot PATH] [--help]
+
+Starts the NQV QX viewer on a headless screen and shows that screen in the terminal: the
+navigation title, then the texts in reading order; everything you can tap has a number, [1], [2], ...
+It reads commands, one a line, from standard input and shows the screen again after each:
+
+  tap N            tap the element numbered N
+  tap "TEXT"       tap what shows TEXT (a section's title opens that section through the menu)
+  back             the back button of the navigation bar
+  scroll up|down   scroll what fills the screen by most of its height
+  type TEXT        type into the text field being edited (tap it first)
+  shot PATH        write a PNG of the screen
+  wait SECONDS     let the application run for that long (up to 600)
+  quit             stop (so does the end of the input)
+
+Options:
+  --device phone|tablet   the device class (default: phone, or the "deviceClass" setting,
+                          NQVQX_DEVICE_CLASS)
+  --snapshot PATH         write a PNG of the screen when the run ends
+  --help                  this text
+
+The environment in force (the "environment" setting; "Dev" when none is set) decides the service.
+Dev talks to a stand-in service: one started in-process on a free loopback port, or the one named by
+NQVQX_STANDIN_PORT or the "standInPort" setting. Without a terminal on standard input nqvqx runs the
+commands to the end of the input and exits 0, or 1 with a message as soon as one fails.
+
+Example:  echo 'tap "Movies"' | nqvqx --snapshot movies.png
+)";
+}
 
 bool isListening(int port) {
     const int socketHandle = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -109,11 +131,22 @@ bool isListening(int port) {
     return connected;
 }
 
-int runApplication(std::ostream& out, std::ostream& err) {
-    // One device identity for the whole run, from the settings, before anything asks for it.
-    platform::Device::current().setIdentity(platform::DeviceIdentity::fromSettings());
-    // With no environment chosen yet, this first form of the application talks to the
-    // development environment, which the local stand-in serves.
+int runApplication(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                   bool interactive) {
+    Options options;
+    if (auto problem = parseOptions(arguments, options)) {
+        err << "nqvqx: " << *problem << "\n" << usage();
+        return 1;
+    }
+    if (options.help) {
+        out << usage();
+        return 0;
+    }
+    // One device identity for the whole run, before anything asks for it.
+    platform::Device::current().setIdentity(options.device ? platform::DeviceIdentity::forIdiom(*options.device)
+                                                           : platform::DeviceIdentity::fromSettings());
+    // With no environment chosen yet, the application talks to the development environment,
+    // which the local stand-in serves.
     auto& defaults = platform::UserDefaults::standard();
     if (!defaults.stringForKey(kSettingsKeyEnvironment)) defaults.setString(kSettingsKeyEnvironment, kServerEnvironment_Dev);
     std::unique_ptr<standin::StandInServer> standIn;
@@ -140,136 +173,70 @@ int runApplication(std::ostream& out, std::ostream& err) {
         }
     }
     configureClient();
-    auto context = ApplicationContext::make();
-    auto root = AppConfiguration::rootNavigationItem();
 
-    bool finished = false;
-    std::string failure;
-    auto fail = [&](const platform::ErrorPtr& error) {
-        failure = error ? error->domain + " " + std::to_string(error->code) + ": " + error->localizedDescription()
-                        : std::string("unknown error");
-        finished = true;
-    };
-    auto main = platform::DispatchQueue::main();
-    std::vector<NQVPromiseCancelablePtr> handles;
+    int status = 0;
+    {
+        TerminalClock clock;
+        // The stylesheet engine runs before the application object is asked for anything.
+        platform::ui::StyleEngine::shared().start();
+        auto& application = platform::ui::Application::shared();
+        auto delegate = std::make_shared<AppDelegate>();
+        application.setDelegate(delegate);
+        application.launch(nlohmann::json::object());
 
-    // The provider list and automatic sign-in on one side, the root menu and its landing page on
-    // the other, side by side as the screens load them while the sign-in goes on. The menu is
-    // printed for the viewer as the sign-in leaves them.
-    std::optional<std::string> signInReport;
-    UserDataModelPtr user;
-    NavigationMenuDataModelPtr menu;
-    NavigationMenuDataModelPtr signedInMenu;
-    bool signedInMenuLoaded = false;
-    std::shared_ptr<WEVNavigationMenuItem> landingEntry;
-    std::shared_ptr<const LandingDataModel> landing;
-    bool landingLoaded = false;
-
-    auto printAll = [&](const NavigationMenuDataModelPtr& shownMenu) {
-        out << *signInReport;
-        out << (user ? "Root menu (signed in)\n" : "Root menu (signed out)\n");
-        if (shownMenu && shownMenu->menuItems()) printMenuItems(out, *shownMenu->menuItems(), "");
-        auto entry = shownMenu ? shownMenu->defaultItem() : nullptr;
-        if (!entry) {
-            failure = "the root menu has no default entry";
-        } else if (entry->dataType() != std::optional<std::string>("landingResponse")) {
-            out << "Default entry " << text(entry->title()) << " is not a landing page\n";
+        TerminalSession session(*delegate->window(), delegate->rootViewController());
+        const bool settled = TerminalSession::settle();
+        if (!settled || !delegate->rootViewController()->sectionManager()->currentSectionViewController().value()) {
+            err << "nqvqx: the navigation menu did not load"
+                << (settled ? "" : " within " + std::to_string(int(TerminalSession::kSettleTimeoutSeconds)) + " seconds")
+                << "\n";
+            status = 1;
         } else {
-            out << "\n";
-            if (landing) printLanding(out, *entry, *landing);
-        }
-        finished = true;
-    };
-    std::function<void()> finishIfReady;
-    auto loadLanding = [&](const std::shared_ptr<WEVNavigationMenuItem>& entry) {
-        landingEntry = entry;
-        if (!entry || entry->dataType() != std::optional<std::string>("landingResponse")) {
-            landingLoaded = true;
-            finishIfReady();
-            return;
-        }
-        handles.push_back(context->loadLandingDataModel(entry).done(
-            [&](const std::shared_ptr<const LandingDataModel>& loaded) {
-                landing = loaded;
-                landingLoaded = true;
-                finishIfReady();
-            },
-            fail, main));
-    };
-    finishIfReady = [&] {
-        if (!signInReport || !landingLoaded || finished) return;
-        if (!user) {
-            printAll(menu);
-            return;
-        }
-        if (signedInMenuLoaded) {
-            printAll(signedInMenu);
-            return;
-        }
-        // The signed-in menu is filtered from the same document; its default entry is normally
-        // the one whose landing page is loaded already.
-        handles.push_back(context->catalog()->loadSubMenu(root, user).done(
-            [&](const NavigationMenuDataModelPtr& loaded) {
-                signedInMenu = loaded;
-                signedInMenuLoaded = true;
-                auto entry = loaded ? loaded->defaultItem() : nullptr;
-                const bool sameEntry = entry && landingEntry && entry->url() && landingEntry->url() &&
-                                       entry->url()->absoluteString() == landingEntry->url()->absoluteString();
-                if (entry && !sameEntry) {
-                    landingLoaded = false;
-                    landing = nullptr;
-                    loadLanding(entry);
-                    return;
+            out << session.show()
+                << "(commands: tap N, tap \"TEXT\", back, scroll up|down, type TEXT, shot PATH, wait SECONDS, quit;"
+                   " nqvqx --help explains)\n"
+                << std::flush;
+            std::string line;
+            while (true) {
+                if (interactive) out << "> " << std::flush;
+                if (!std::getline(in, line)) break;
+                const auto command = std::string(platform::trimmed(line));
+                if (command.empty() || command.front() == '#') continue;
+                if (!interactive) out << "> " << command << "\n";
+                auto result = session.run(command);
+                if (result.kind == CommandResult::Kind::Quit) break;
+                if (result.kind == CommandResult::Kind::Failed) {
+                    err << "nqvqx: " << result.message << "\n";
+                    if (!interactive) {
+                        status = 1;
+                        break;
+                    }
                 }
-                printAll(signedInMenu);
-            },
-            fail, main));
-    };
-
-    handles.push_back(context->catalog()->loadSubMenu(root, nullptr).done(
-        [&](const NavigationMenuDataModelPtr& loaded) {
-            menu = loaded;
-            loadLanding(loaded ? loaded->defaultItem() : nullptr);
-        },
-        fail, main));
-
-    // A stored device-registration token signs the viewer in by itself; a refused sign-in leaves
-    // them signed out, which is no reason not to browse.
-    handles.push_back(context->attemptAutoLogin().done(
-        [&](const QXSessionPtr& session) {
-            user = session ? session->currentUser() : nullptr;
-            signInReport = user ? "Signed in as " + text(user->username()) + "\n" : std::string();
-            finishIfReady();
-        },
-        [&](const platform::ErrorPtr& error) {
-            signInReport = "Automatic sign-in failed" +
-                           (error ? ": " + error->domain + " " + std::to_string(error->code) : std::string()) + "\n";
-            finishIfReady();
-        },
-        main));
-
-    platform::RunLoop::main().runUntil([&] { return finished; }, kLoadTimeoutSeconds);
-    // What was printed is shown before the context and the stand-in are taken down.
-    out.flush();
-    // The callbacks refer to this frame: withdraw whatever has not run.
-    for (const auto& handle : handles) {
-        if (handle) handle->cancel();
+                out << session.show() << std::flush;
+            }
+            if (status == 0 && options.snapshot) {
+                if (auto problem = session.writeSnapshot(*options.snapshot)) {
+                    err << "nqvqx: " << *problem << "\n";
+                    status = 1;
+                } else {
+                    out << "Wrote " << *options.snapshot << "\n";
+                }
+            }
+        }
+        out.flush();
+        // The run is over: the application lets its delegate, windows and screens go while the
+        // stand-in still answers, and nothing queued for them runs afterwards.
+        application.resetForTesting();
+        delegate.reset();
+        platform::RunLoop::main().runUntilIdle();
     }
-    if (!finished) {
-        err << "nqvqx: the service did not answer within " << kLoadTimeoutSeconds << " seconds\n";
-        return 1;
-    }
-    if (!failure.empty()) {
-        err << "nqvqx: loading failed: " << failure << "\n";
-        return 1;
-    }
-    if (QXSessionUtils::hasUnsavedDeviceRegistrationToken()) {
+    if (status == 0 && QXSessionUtils::hasUnsavedDeviceRegistrationToken()) {
         // The service replaced the stored registration and the new one exists only in this run.
         err << "nqvqx: the device registration could not be saved in " << platform::dataDirectory().string()
             << "; the next start will need a new sign-in\n";
         return 1;
     }
-    return 0;
+    return status;
 }
 
 }  // namespace nqv::app

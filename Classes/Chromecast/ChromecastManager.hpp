@@ -2,7 +2,9 @@
 // The cast manager: made by the application delegate and stored in the context's `chromecast`.
 // Knows the connected receiver (`device`, none while not connected) and exposes the receiver's
 // state as an observable value. This first form holds the connection state only; discovery,
-// media loading and the control channel arrive with the cast platform.
+// media loading and the control channel arrive with the cast platform. Until then the shell sees
+// device availability and the connection status as observable values, a connection request
+// connects at once, and a media load is only kept (`lastLoadedMedia`).
 //
 // Main queue only. Holds the context weakly (the context owns the manager).
 
@@ -14,6 +16,12 @@ namespace nqv {
 
 class ApplicationContext;
 class ChromecastDevice;
+class ChromecastMediaDataModel;
+
+// The connection status: 0 not connected, 1 connecting, 2 connected.
+inline constexpr unsigned kChromecastStatusDisconnected = 0;
+inline constexpr unsigned kChromecastStatusConnecting = 1;
+inline constexpr unsigned kChromecastStatusConnected = 2;
 
 // The receiver's state as the screens read it.
 struct ChromecastStateDataModel {
@@ -30,6 +38,21 @@ public:
     void setDevice(std::shared_ptr<ChromecastDevice> device) { device_ = std::move(device); }
     bool isConnected() const { return device_ != nullptr; }
 
+    // YES while the scan knows at least one device.
+    platform::Property<bool>& devicesAvailable() { return devicesAvailable_; }
+    const platform::Property<bool>& devicesAvailable() const { return devicesAvailable_; }
+    platform::Property<unsigned>& connectionStatus() { return connectionStatus_; }
+    const platform::Property<unsigned>& connectionStatus() const { return connectionStatus_; }
+    // Connects to the device: the status goes to connecting, then connected.
+    void connectToDevice(std::shared_ptr<ChromecastDevice> device) {
+        connectionStatus_.set(kChromecastStatusConnecting);
+        device_ = std::move(device);
+        connectionStatus_.set(kChromecastStatusConnected);
+    }
+    // Loads media on the connected receiver.
+    void loadMedia(std::shared_ptr<ChromecastMediaDataModel> media) { lastLoadedMedia_ = std::move(media); }
+    const std::shared_ptr<ChromecastMediaDataModel>& lastLoadedMedia() const { return lastLoadedMedia_; }
+
     platform::Property<ChromecastStateDataModel>& state() { return state_; }
     const platform::Property<ChromecastStateDataModel>& state() const { return state_; }
 
@@ -39,6 +62,9 @@ public:
 private:
     std::shared_ptr<ChromecastDevice> device_;
     platform::Property<ChromecastStateDataModel> state_;
+    platform::Property<bool> devicesAvailable_{false};
+    platform::Property<unsigned> connectionStatus_{kChromecastStatusDisconnected};
+    std::shared_ptr<ChromecastMediaDataModel> lastLoadedMedia_;
     std::weak_ptr<ApplicationContext> context_;
 };
 

@@ -314,6 +314,21 @@ bool AppConfiguration::videoQualityTraceEnabled() {
     return platform::UserDefaults::standard().boolForKey(kSettingsKeyVideoQualityTrace);
 }
 
+std::optional<std::string> AppConfiguration::crashReportIdentifier() {
+    const auto& config = state().config;
+    auto identifier = config.find("crashReportIdentifier");
+    if (identifier == config.end() || !identifier->is_string() || identifier->get<std::string>().empty()) {
+        return std::nullopt;
+    }
+    return identifier->get<std::string>();
+}
+
+std::optional<std::string> AppConfiguration::developerStylesheetPath() {
+    auto path = platform::UserDefaults::standard().stringForKey(kSettingsKeyDeveloperStylesheet);
+    if (!path || path->empty()) return std::nullopt;
+    return path;
+}
+
 void AppConfiguration::resetForTesting() {
     holder().resetForTesting();
     startedStandInPort().store(0);

@@ -47,6 +47,9 @@ inline constexpr const char* kSettingsKeyStandInPort = "standInPort";
 inline constexpr std::uint16_t kDefaultStandInPort = 18080;
 // Debug setting (user default, boolean): the video-quality library's trace output; off when unset.
 inline constexpr const char* kSettingsKeyVideoQualityTrace = "videoQualityTrace";
+// Developer setting (user default, path): a stylesheet file that start-up loads as the application
+// stylesheet; none is read without it.
+inline constexpr const char* kSettingsKeyDeveloperStylesheet = "developerStylesheet";
 
 using ParentalControlList = std::vector<std::shared_ptr<const QXParentalControl>>;
 
@@ -115,6 +118,11 @@ public:
     static std::optional<std::string> videoQualityCustomerKey();
     // The debug setting that turns the video-quality library's trace output on (read each call).
     static bool videoQualityTraceEnabled();
+    // The crash reporter's identifier ("crashReportIdentifier" in the configuration); none turns
+    // crash reporting off. Never logged.
+    static std::optional<std::string> crashReportIdentifier();
+    // The developer stylesheet file the settings name, if any.
+    static std::optional<std::string> developerStylesheetPath();
 
     // Tests: read the settings and files again at the next call, as a new process would.
     static void resetForTesting();

@@ -23,6 +23,11 @@ namespace {
 
 using platform::net::ReachabilityStatus;
 
+std::atomic<std::size_t>& inFlightCount() {
+    static std::atomic<std::size_t> count{0};
+    return count;
+}
+
 // The reachability monitor's last report: −1 unknown, 0 not reachable, 1 cellular, 2 Wi-Fi.
 std::atomic<int> networkStatus{0};
 
@@ -139,15 +144,22 @@ NQVNetworking::ResponsePromise NQVNetworking::requestWithURL(const std::string& 
     return createPromiseWithRequest(std::move(*request), responseType);
 }
 
+std::size_t NQVNetworking::requestsInFlight() { return inFlightCount().load(); }
+
 NQVNetworking::ResponsePromise NQVNetworking::createPromiseWithRequest(platform::net::URLRequest request,
                                                                        NQVResponseType responseType) {
     PromiseProvider<NQVNetworkingResponsePtr> provider;
     auto decoder = serializerForResponseType(responseType);
     // The task holds this completion and the completion holds the provider, so a running
     // request keeps its promise alive; the cancellation work holds the task weakly.
+    inFlightCount().fetch_add(1);
     auto task = sessionManager_->dataTaskWithRequest(
         std::move(request), [provider, decoder](platform::net::HTTPResponsePtr response, std::any object,
                                                 platform::ErrorPtr error) {
+            // Counted down after the promise has handed the reply on to its consumers' queues.
+            struct CountDown {
+                ~CountDown() { inFlightCount().fetch_sub(1); }
+            } countDown;
             std::any body = std::move(object);
             if (!error && decoder) {
                 auto bytes = std::any_cast<std::string>(&body);

@@ -47,6 +47,10 @@ public:
     // completions on the main queue.
     explicit NQVNetworking(const std::string& identifier);
 
+    // Requests of every client whose replies have not been handed on yet (any thread): a caller
+    // that waits for the application to settle waits while this is above zero.
+    static std::size_t requestsInFlight();
+
     const platform::net::HTTPSessionManagerPtr& sessionManager() const { return sessionManager_; }
     void setSessionManager(platform::net::HTTPSessionManagerPtr manager) { sessionManager_ = std::move(manager); }
     const platform::net::CookieJarPtr& cookies() const { return cookies_; }

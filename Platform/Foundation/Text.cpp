@@ -53,6 +53,13 @@ std::string uppercased(std::string_view text) {
     return result;
 }
 
+std::string capitalized(std::string_view text) {
+    std::string result;
+    // Word boundaries by ICU's default word break rules.
+    unicodeText(text).toTitle(nullptr, icu::Locale::getRoot()).toUTF8String(result);
+    return result;
+}
+
 }  // namespace unicode
 
 std::string_view trimmed(std::string_view text, std::string_view characters) {

@@ -21,6 +21,8 @@ bool equalsIgnoringCase(std::string_view left, std::string_view right);
 namespace unicode {
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
+// The first letter of each word upper case, the rest lower case ("SERIES" -> "Series").
+std::string capitalized(std::string_view text);
 }  // namespace unicode
 
 // The text without the leading and trailing characters found in `characters`.

@@ -74,9 +74,13 @@ std::shared_ptr<const Image> Image::named(const std::string& name) {
             if (auto path = bundle.pathForResource(name, extension)) image = fromFile(*path, 1);
         }
         if (!image && name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
-            auto inFolder = bundle.resourceDirectory() / "Images" / (name + "." + extension);
+            auto folder = bundle.resourceDirectory() / "Images";
             std::error_code error;
-            if (std::filesystem::is_regular_file(inFolder, error)) image = fromFile(inFolder, 1);
+            if (auto doubled = folder / (name + "@2x." + extension); std::filesystem::is_regular_file(doubled, error)) {
+                image = fromFile(doubled, 2);
+            } else if (auto single = folder / (name + "." + extension); std::filesystem::is_regular_file(single, error)) {
+                image = fromFile(single, 1);
+            }
         }
         if (image) break;
     }

@@ -1,5 +1,6 @@
 // The process entry: in Dev it starts a stand-in of its own on a free port (or uses the external
-// one the viewer named), prints the root menu and the default landing page, and succeeds.
+// one the viewer named), launches the application, shows its screen as text, runs the viewer's
+// commands from its input and writes the snapshot; on a phone and on a tablet.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "App/AppMain.hpp"
@@ -17,6 +19,8 @@
 #include "Classes/Session/QXSessionUtils.hpp"
 #include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
+#include "Platform/UIKit/Image.hpp"
+#include "Tests/Support/ProcessState.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv {
@@ -43,8 +47,10 @@ struct EntryRun {
     int startedPort = 0;
 };
 
-// Runs the entry in Dev; `namedPort` names an external stand-in as NQVQX_STANDIN_PORT does.
-EntryRun runEntry(std::optional<int> namedPort = std::nullopt, const char* region = kRegion_US) {
+// Runs the entry in Dev with those commands on its input; `namedPort` names an external stand-in
+// as NQVQX_STANDIN_PORT does.
+EntryRun runEntry(std::optional<int> namedPort = std::nullopt, const char* region = kRegion_US,
+                  const std::string& input = "", std::vector<std::string> arguments = {}) {
     platform::UserDefaults::standard().setString(kSettingsKeyRegion, region);
     if (namedPort) ::setenv("NQVQX_STANDIN_PORT", std::to_string(*namedPort).c_str(), 1);
     else ::unsetenv("NQVQX_STANDIN_PORT");
@@ -54,8 +60,9 @@ EntryRun runEntry(std::optional<int> namedPort = std::nullopt, const char* regio
     QXUrlRegistry::resetForTesting();
 
     std::ostringstream out, err;
+    std::istringstream in(input);
     EntryRun run;
-    run.status = app::runApplication(out, err);
+    run.status = app::runApplication(arguments, in, out, err);
 
     ::unsetenv("NQVQX_STANDIN_PORT");
     platform::UserDefaults::standard().removeObjectForKey(kSettingsKeyEnvironment);
@@ -71,46 +78,140 @@ EntryRun runEntry(std::optional<int> namedPort = std::nullopt, const char* regio
     return run;
 }
 
-TEST(AppMainTests, FreshRunStartsItsOwnStandInAndPrintsTheMenuAndLandingPage) {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// How many different colours a PNG holds: a blank screen has one or two.
+std::size_t coloursIn(const std::filesystem::path& file) {
+    auto image = platform::ui::Image::fromFile(file);
+    if (!image) return 0;
+    std::set<std::uint32_t> colours;
+    const auto& pixels = image->pixels();
+    for (std::size_t at = 0; at + 3 < pixels.size(); at += 4) {
+        colours.insert(std::uint32_t(pixels[at]) << 24 | std::uint32_t(pixels[at + 1]) << 16 |
+                       std::uint32_t(pixels[at + 2]) << 8 | pixels[at + 3]);
+    }
+    return colours.size();
+}
+
+TEST(AppMainTests, FreshRunStartsItsOwnStandInAndShowsTheHomeScreen) {
     QXSessionUtils::deleteDeviceRegistrationToken();
     const auto run = runEntry();
 
     EXPECT_EQ(run.status, 0) << run.errors;
     const auto& printed = run.printed;
     EXPECT_GT(run.startedPort, 0) << printed;
-    EXPECT_NE(printed.find("Root menu (signed out)"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Home  [landingResponse] (default)"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("Watchlist"), std::string::npos) << "signed-in entries are hidden";
-    EXPECT_NE(printed.find("Landing page: Home"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("North Road"), std::string::npos) << printed;
+    EXPECT_TRUE(contains(printed, "== [NQVQXlogo] ==")) << printed;
+    EXPECT_TRUE(contains(printed, "[1] menu")) << printed;
+    EXPECT_TRUE(contains(printed, "[2] search")) << printed;
+    EXPECT_TRUE(contains(printed, "Home\n")) << printed;
+    EXPECT_TRUE(contains(printed, "PhoneWelcomeViewController")) << printed;
     // The stand-in it started is gone again.
     EXPECT_FALSE(app::isListening(run.startedPort));
 }
 
-// Every region the configuration offers has its own catalogue at the stand-in, in its language
-// where the region's documents are (the root menu comes with the application: Spanish for LAT).
-TEST(AppMainTests, EachRegionPrintsItsOwnMenuAndLandingPage) {
+// The section a viewer names is opened through the menu, shown as text and drawn into the PNG, on
+// a phone and on a tablet.
+TEST(AppMainTests, TappingASectionTitleShowsTheSectionAndWritesASnapshot) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    for (const char* device : {"phone", "tablet"}) {
+        SCOPED_TRACE(device);
+        const auto shot = std::filesystem::temp_directory_path() / ("nqvqx-shot-" + std::string(device) + ".png");
+        std::filesystem::remove(shot);
+        const auto run = runEntry(std::nullopt, kRegion_US, "tap \"Movies\"\n", {"--device", device, "--snapshot", shot.string()});
+        EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+        EXPECT_TRUE(contains(run.printed, "> tap \"Movies\"\n== Movies ==\n")) << run.printed;
+        EXPECT_TRUE(contains(run.printed, "category \u00B7 WEVCategoryViewController")) << run.printed;
+        EXPECT_TRUE(contains(run.printed, "Wrote " + shot.string())) << run.printed;
+        EXPECT_GT(coloursIn(shot), 3u) << "the snapshot is not blank";
+        auto image = platform::ui::Image::fromFile(shot);
+        ASSERT_NE(image, nullptr);
+        const bool tablet = std::string(device) == "tablet";
+        EXPECT_EQ(image->pixelWidth() > image->pixelHeight(), tablet) << "tablets run in landscape";
+        std::filesystem::remove(shot);
+    }
+}
+
+TEST(AppMainTests, CommandsMoveThroughTheMenuAndBack) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    const auto shot = std::filesystem::temp_directory_path() / "nqvqx-menu-shot.png";
+    std::filesystem::remove(shot);
+    const auto run = runEntry(std::nullopt, kRegion_US,
+                              "tap 1\n"
+                              "tap \"Settings\"\n"
+                              "back\n"
+                              "scroll down\n"
+                              "wait 2\n"
+                              "shot " + shot.string() + "\n"
+                              "tap \"Series\"\n"
+                              "quit\n"
+                              "tap 99\n");
+    EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+    // The menu lists the sections, the sign-in entry and the settings button.
+    for (const char* entry : {"] Home", "] Series", "] Movies", "] Documentaries", "] Collections", "] Sign In", "] Settings"}) {
+        EXPECT_TRUE(contains(run.printed, entry)) << entry << "\n" << run.printed;
+    }
+    EXPECT_TRUE(contains(run.printed, "SettingsFormViewController")) << run.printed;
+    EXPECT_TRUE(contains(run.printed, "== Series ==")) << run.printed;
+    EXPECT_TRUE(contains(run.printed, "subMenu \u00B7 PhoneMenuViewController")) << run.printed;
+    EXPECT_GT(coloursIn(shot), 3u);
+    std::filesystem::remove(shot);
+}
+
+TEST(AppMainTests, AFailingCommandEndsTheRunWithAMessage) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    struct Case {
+        const char* input;
+        const char* message;
+    } cases[] = {
+        {"tap 99\n", "there is no element 99 on this screen"},
+        {"tap \"Nowhere\"\n", "nothing on this screen shows \"Nowhere\""},
+        {"type hello\n", "no text field is being edited"},
+        {"fly\n", "unknown command \"fly\""},
+        {"scroll sideways\n", "scroll up or scroll down"},
+        {"wait forever\n", "wait how long?"},
+        {"wait 100000\n", "up to 600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const auto run = runEntry(std::nullopt, kRegion_US, c.input);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.errors, c.message)) << run.errors;
+    }
+}
+
+TEST(AppMainTests, HelpExplainsAndBadOptionsAreRefused) {
+    std::ostringstream out, err;
+    std::istringstream in;
+    EXPECT_EQ(app::runApplication({"--help"}, in, out, err), 0);
+    EXPECT_TRUE(contains(out.str(), "tap \"TEXT\"")) << out.str();
+    EXPECT_TRUE(contains(out.str(), "--device phone|tablet"));
+    EXPECT_EQ(app::runApplication({"--device", "watch"}, in, out, err), 1);
+    EXPECT_TRUE(contains(err.str(), "--device takes")) << err.str();
+    EXPECT_EQ(app::runApplication({"--frobnicate"}, in, out, err), 1);
+    EXPECT_TRUE(contains(err.str(), "unknown option \"--frobnicate\""));
+}
+
+// Every region the configuration offers has its own catalogue; the menu comes with the
+// application (Spanish for LAT).
+TEST(AppMainTests, EachRegionShowsItsOwnMenu) {
     QXSessionUtils::deleteDeviceRegistrationToken();
     struct Case {
         const char* region;
-        const char* defaultEntry;
+        const char* home;
         const char* menuEntry;
-        const char* landingTitle;
     };
     const Case cases[] = {
-        {kRegion_US, "Home", "Documentaries  [productBrowseResponse]", "North Road"},
-        {kRegion_LAT, "Inicio", "Documentales  [productBrowseResponse]", "Camino del Norte"},
-        {kRegion_BR, "Home", "Documentaries  [productBrowseResponse]", "Estrada do Norte"},
+        {kRegion_US, "Home", "Documentaries"},
+        {kRegion_LAT, "Inicio", "Documentales"},
+        {kRegion_BR, "Home", "Documentaries"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.region);
-        const auto run = runEntry(std::nullopt, c.region);
+        const auto run = runEntry(std::nullopt, c.region, "tap 1\n");
         EXPECT_EQ(run.status, 0) << run.errors;
-        EXPECT_NE(run.printed.find(std::string(c.defaultEntry) + "  [landingResponse] (default)"), std::string::npos)
-            << run.printed;
-        EXPECT_NE(run.printed.find(c.menuEntry), std::string::npos) << run.printed;
-        EXPECT_NE(run.printed.find(std::string("Landing page: ") + c.defaultEntry), std::string::npos) << run.printed;
-        EXPECT_NE(run.printed.find(c.landingTitle), std::string::npos) << run.printed;
+        EXPECT_TRUE(contains(run.printed, std::string(c.home) + "\n")) << run.printed;
+        EXPECT_TRUE(contains(run.printed, c.menuEntry)) << run.printed;
     }
 }
 
@@ -133,15 +234,16 @@ TEST(AppMainTests, WhateverListensOnTheUsualPortIsNotUsedUnlessNamed) {
 
 TEST(AppMainTests, ANamedStandInIsUsedAndNoneIsStarted) {
     QXSessionUtils::deleteDeviceRegistrationToken();
+    // No provider list from an earlier run in this process: the start-up asks the service for it.
+    testing::ProcessState::resetAll();
     standin::StandInServer external;
     ASSERT_TRUE(external.start());
 
     const auto run = runEntry(external.port());
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.startedPort, 0) << run.printed;
-    EXPECT_NE(run.printed.find("Using the stand-in service at 127.0.0.1:" + std::to_string(external.port())),
-              std::string::npos);
-    EXPECT_NE(run.printed.find("Landing page: Home"), std::string::npos) << run.printed;
+    EXPECT_TRUE(contains(run.printed, "Using the stand-in service at 127.0.0.1:" + std::to_string(external.port())));
+    EXPECT_TRUE(contains(run.printed, "PhoneWelcomeViewController")) << run.printed;
     EXPECT_GT(external.requestCount(), 0u);
 }
 
@@ -150,11 +252,11 @@ TEST(AppMainTests, ANamedStandInThatDoesNotAnswerIsAnErrorAndNothingIsStartedInI
     const auto run = runEntry(port);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.startedPort, 0);
-    EXPECT_NE(run.errors.find("nothing answers at 127.0.0.1:" + std::to_string(port)), std::string::npos) << run.errors;
+    EXPECT_TRUE(contains(run.errors, "nothing answers at 127.0.0.1:" + std::to_string(port))) << run.errors;
     EXPECT_FALSE(app::isListening(port));
 }
 
-TEST(AppMainTests, AStoredTokenSignsInAtStartAndShowsTheSignedInMenu) {
+TEST(AppMainTests, AStoredTokenSignsInAtStartAndTheMenuShowsTheSignedInEntries) {
     DeviceRegistrationToken token;
     token.token = "DEVREG-STORED";
     token.userTkey = "U1";
@@ -163,14 +265,12 @@ TEST(AppMainTests, AStoredTokenSignsInAtStartAndShowsTheSignedInMenu) {
     token.affiliateCode = "CABLECO";
     QXSessionUtils::saveDeviceRegistrationToken(token);
 
-    const auto run = runEntry();
+    const auto run = runEntry(std::nullopt, kRegion_US, "tap \"menu\"\n");
     QXSessionUtils::deleteDeviceRegistrationToken();
 
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_NE(run.printed.find("Signed in as"), std::string::npos) << run.printed;
-    EXPECT_NE(run.printed.find("Root menu (signed in)"), std::string::npos) << run.printed;
-    EXPECT_NE(run.printed.find("Watchlist"), std::string::npos) << run.printed;
-    EXPECT_NE(run.printed.find("Landing page: Home"), std::string::npos) << run.printed;
+    EXPECT_TRUE(contains(run.printed, "] Watchlist")) << run.printed;
+    EXPECT_FALSE(contains(run.printed, "] Sign In")) << run.printed;
 }
 
 // The service renews the registration at sign-in; when the state folder cannot take it, the run
@@ -196,7 +296,6 @@ TEST(AppMainTests, ARenewedTokenThatCannotBeSavedFailsTheRunVisibly) {
 
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.errors.find("the device registration could not be saved"), std::string::npos) << run.errors;
-    EXPECT_NE(run.printed.find("Root menu (signed in)"), std::string::npos) << run.printed;
     EXPECT_TRUE(keptInMemory);
     ASSERT_TRUE(inMemory);
     EXPECT_TRUE(inMemory->token);

@@ -22,6 +22,14 @@ TEST(Text, UnicodeRulesMapWholeText) {
     EXPECT_EQ(unicode::uppercased("ep-12a"), "EP-12A");
 }
 
+// The capitalised form of titles: each word's first letter upper case, the rest lower case.
+TEST(Text, CapitalizesEachWord) {
+    EXPECT_EQ(unicode::capitalized("SERIES"), "Series");
+    EXPECT_EQ(unicode::capitalized("late NIGHT comedy"), "Late Night Comedy");
+    EXPECT_EQ(unicode::capitalized("\xC3\x89MILE"), "\xC3\x89mile");
+    EXPECT_EQ(unicode::capitalized(""), "");
+}
+
 TEST(Text, TrimsAndReplaces) {
     EXPECT_EQ(trimmed(" \t text here \r\n"), "text here");
     EXPECT_EQ(trimmed(" \t "), "");

@@ -1,0 +1,114 @@
+#pragma once
+// The shell on a window against the stand-in: a fresh process, the context with its cast manager,
+// the root made the window's root and shown, on the run loop's virtual clock. `settle()` runs until
+// no work is queued, no request is in flight and transitions and fades have ended.
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "Classes/Chromecast/ChromecastManager.hpp"
+#include "Classes/Context/ApplicationContext.hpp"
+#include "Classes/NQVNetworking/NQVNetworking.hpp"
+#include "Classes/ViewControllers/PlaceholderViewController.hpp"
+#include "Classes/ViewControllers/RootViewController.hpp"
+#include "Platform/Dispatch/RunLoop.hpp"
+#include "Platform/UIKit/AlertCenter.hpp"
+#include "Platform/UIKit/Application.hpp"
+#include "Platform/UIKit/StyleEngine.hpp"
+#include "Platform/UIKit/TouchInput.hpp"
+#include "Platform/Foundation/Precondition.hpp"
+#include "Platform/Dispatch/DispatchQueue.hpp"
+#include "Platform/UIKit/Window.hpp"
+#include "Tests/Classes/Utils/FreshProcess.hpp"
+#include "Tests/Support/ScopedDevice.hpp"
+#include "Classes/Session/QXSessionUtils.hpp"
+#include "Tests/Support/StandInFixture.hpp"
+
+namespace nqv::testing {
+
+inline void settleShell(double step = 0.5) {
+    auto& loop = platform::RunLoop::main();
+    for (int quiet = 0; quiet < 2;) {
+        loop.runUntilIdle();
+        if (NQVNetworking::requestsInFlight() > 0) {
+            quiet = 0;
+            ASSERT_TRUE(loop.runUntil([] { return NQVNetworking::requestsInFlight() == 0; }, 20)) << "requests hang";
+            continue;
+        }
+        loop.advance(step);
+        loop.runUntilIdle();
+        if (NQVNetworking::requestsInFlight() == 0) ++quiet;
+    }
+}
+
+// Signs a viewer in as the launch does, with a stored device-registration token.
+inline void signInWithStoredToken(ApplicationContext& context) {
+    DeviceRegistrationToken token;
+    token.token = "DEVREG-STORED";
+    token.userTkey = "U1";
+    token.authnDataElement = "AUTHN-STORED";
+    token.expirationTime = std::chrono::system_clock::now() + std::chrono::hours(24);
+    token.affiliateCode = "CABLECO";
+    QXSessionUtils::saveDeviceRegistrationToken(token);
+    bool done = false;
+    auto handle = context.attemptAutoLogin().finally([&done] { done = true; }, platform::DispatchQueue::main());
+    for (int round = 0; round < 50 && !done; ++round) settleShell();
+    ASSERT_TRUE(context.isSignedIn());
+}
+
+class ShellHarness {
+public:
+    explicit ShellHarness(platform::UserInterfaceIdiom idiom = platform::UserInterfaceIdiom::Phone)
+        : device_(idiom) {
+        platform::ui::AlertCenter::shared().resetForTesting();
+        platform::ui::StyleEngine::shared().start();
+        context = ApplicationContext::make();
+        chromecast = std::make_shared<ChromecastManager>();
+        context->setChromecast(chromecast);
+        chromecast->setContext(context);
+        root = RootViewController::initWithApplicationContext(context);
+        window = std::make_shared<platform::ui::Window>();
+        platform::ui::Application::shared().setRootViewController(*window, root);
+        window->makeKeyAndVisible();
+        settle();
+    }
+    ~ShellHarness() {
+        platform::ui::Application::shared().resetForTesting();
+        platform::ui::AlertCenter::shared().resetForTesting();
+        root.reset();
+        window.reset();
+        platform::RunLoop::main().runUntilIdle();
+    }
+
+    void settle() {
+        settleShell();
+        window->layoutIfNeeded();
+    }
+    // The screen class (a place holder's stand-in name) on top of a navigation controller.
+    static std::string topClass(const platform::ui::NavigationController& navigation) {
+        auto top = navigation.topViewController();
+        return top ? top->className() : "(none)";
+    }
+    // The image names of a screen's right-hand buttons, in order.
+    static std::vector<std::string> rightButtonImages(platform::ui::ViewController& screen) {
+        std::vector<std::string> names;
+        for (const auto& item : screen.navigationItem().rightBarButtonItems()) {
+            if (item->image()) names.push_back(item->image()->name());
+            else if (item->customView()) names.push_back(item->customView()->accessibilityIdentifier());
+            else names.push_back("?");
+        }
+        return names;
+    }
+
+    FreshProcess process;
+    StandInFixture standIn;
+    platform::VirtualTimeScope clock;
+    ScopedDevice device_;
+    std::shared_ptr<ApplicationContext> context;
+    std::shared_ptr<ChromecastManager> chromecast;
+    std::shared_ptr<RootViewController> root;
+    std::shared_ptr<platform::ui::Window> window;
+};
+
+}  // namespace nqv::testing
