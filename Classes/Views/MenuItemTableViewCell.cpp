@@ -12,9 +12,9 @@ MenuItemTableViewCell::MenuItemTableViewCell() {
     label_->setStyleClass(kStyleNameMenuCellLabel);
     label_->setTextAlignment(TextAlignment::Left);
     contentView().addSubview(label_);
-    // Centred on the cell itself; the content view is the cell's size (the cell lays it out).
+    // Centred vertically on the cell itself; across, the label spans the content view, which a
+    // table may make narrower than the cell (so centring it on the cell too could not hold).
     alignAxis(*label_, Axis::Horizontal, *this);
-    alignAxis(*label_, Axis::Vertical, *this);
     pinEdgeToSuperviewEdge(*label_, Edge::Left);
     pinEdgeToSuperviewEdge(*label_, Edge::Right);
     contentView().setNeedsUpdateConstraints();
