@@ -55,21 +55,7 @@ void RootViewController::playVideo(const ItemPtr& item, bool preview,
         castItem(context_, item);
         return;
     }
-    auto weak = weakSelf();
-    clearedForLocalPlay(context_, preview)
-        .done([weak, item, preview, metricsDetails](const QXSessionPtr&) {
-            auto self = weak.lock();
-            if (!self) return;
-            auto screen = WEVVideoViewController::videoViewControllerForDevice(platform::Device::current().userInterfaceIdiom());
-            screen->setVideoDelegate(std::weak_ptr<WEVVideoViewControllerDelegate>(self));
-            screen->setDelegate(std::weak_ptr<ItemSelectionDelegate>(self));
-            screen->setContext(self->context_);
-            screen->setItem(item);
-            screen->setIsPreview(preview);
-            screen->setMetricsDetails(metricsDetails);
-            self->presentVideoScreen(screen);
-        },
-              platform::DispatchQueue::main());
+    playLocally(preview, metricsDetails, [item](WEVVideoViewController& screen) { screen.setItem(item); });
 }
 
 void RootViewController::playVideoForAsset(const std::shared_ptr<VideoAssetViewModel>& asset, bool preview,
@@ -79,9 +65,16 @@ void RootViewController::playVideoForAsset(const std::shared_ptr<VideoAssetViewM
         if (asset->assetDataModel() && asset->assetDataModel()->item()) castItem(context_, asset->assetDataModel()->item());
         return;
     }
+    playLocally(preview, metricsDetails,
+                [asset](WEVVideoViewController& screen) { screen.setVideoAssetViewModel(asset); });
+}
+
+// Once the viewer may play here, the player screen shows what `fill` gives it.
+void RootViewController::playLocally(bool preview, const std::shared_ptr<VideoMetricsDetails>& metricsDetails,
+                                     std::function<void(WEVVideoViewController&)> fill) {
     auto weak = weakSelf();
     clearedForLocalPlay(context_, preview)
-        .done([weak, asset, preview, metricsDetails](const QXSessionPtr&) {
+        .done([weak, preview, metricsDetails, fill = std::move(fill)](const QXSessionPtr&) {
             auto self = weak.lock();
             if (!self) return;
             auto screen = WEVVideoViewController::videoViewControllerForDevice(platform::Device::current().userInterfaceIdiom());
@@ -89,8 +82,8 @@ void RootViewController::playVideoForAsset(const std::shared_ptr<VideoAssetViewM
             screen->setDelegate(std::weak_ptr<ItemSelectionDelegate>(self));
             screen->setContext(self->context_);
             screen->setIsPreview(preview);
-            screen->setVideoAssetViewModel(asset);
             screen->setMetricsDetails(metricsDetails);
+            fill(*screen);
             self->presentVideoScreen(screen);
         },
               platform::DispatchQueue::main());

@@ -14,6 +14,7 @@
 // Main thread only. Owns the section manager, the open menu layer, the overlay and the cast
 // button; holds the search and the tablet settings screen weakly. Observations end with the root.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -164,6 +165,8 @@ private:
     void updateSearchNavigationController(platform::ui::NavigationController& navigation, WEVViewController& screen);
     std::shared_ptr<platform::ui::BarButtonItem> imageButton(const char* imageName, void (RootViewController::*action)());
     void sectionMenuEntryChosen(const std::shared_ptr<WEVNavigationMenuItem>& entry);
+    void playLocally(bool preview, const std::shared_ptr<VideoMetricsDetails>& metricsDetails,
+                     std::function<void(WEVVideoViewController&)> fill);
     void presentVideoScreen(const std::shared_ptr<WEVVideoViewController>& screen);
     std::weak_ptr<RootViewController> weakSelf() { return std::static_pointer_cast<RootViewController>(shared_from_this()); }
 
