@@ -20,6 +20,7 @@
 #include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/UIKit/Image.hpp"
+#include "Tests/Classes/ViewControllers/ShellHarness.hpp"
 #include "Tests/Support/ProcessState.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
@@ -257,13 +258,7 @@ TEST(AppMainTests, ANamedStandInThatDoesNotAnswerIsAnErrorAndNothingIsStartedInI
 }
 
 TEST(AppMainTests, AStoredTokenSignsInAtStartAndTheMenuShowsTheSignedInEntries) {
-    DeviceRegistrationToken token;
-    token.token = "DEVREG-STORED";
-    token.userTkey = "U1";
-    token.authnDataElement = "AUTHN-STORED";
-    token.expirationTime = std::chrono::system_clock::now() + std::chrono::hours(24);
-    token.affiliateCode = "CABLECO";
-    QXSessionUtils::saveDeviceRegistrationToken(token);
+    testing::storeViewerToken();
 
     const auto run = runEntry(std::nullopt, kRegion_US, "tap \"menu\"\n");
     QXSessionUtils::deleteDeviceRegistrationToken();

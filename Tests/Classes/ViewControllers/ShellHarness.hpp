@@ -42,8 +42,8 @@ inline void settleShell(double step = 0.5) {
     }
 }
 
-// Signs a viewer in as the launch does, with a stored device-registration token.
-inline void signInWithStoredToken(ApplicationContext& context) {
+// Stores the device-registration token of the stand-in's viewer "U1", valid for a day.
+inline void storeViewerToken() {
     DeviceRegistrationToken token;
     token.token = "DEVREG-STORED";
     token.userTkey = "U1";
@@ -51,6 +51,11 @@ inline void signInWithStoredToken(ApplicationContext& context) {
     token.expirationTime = std::chrono::system_clock::now() + std::chrono::hours(24);
     token.affiliateCode = "CABLECO";
     QXSessionUtils::saveDeviceRegistrationToken(token);
+}
+
+// Signs a viewer in as the launch does, with a stored device-registration token.
+inline void signInWithStoredToken(ApplicationContext& context) {
+    storeViewerToken();
     bool done = false;
     auto handle = context.attemptAutoLogin().finally([&done] { done = true; }, platform::DispatchQueue::main());
     for (int round = 0; round < 50 && !done; ++round) settleShell();
