@@ -19,7 +19,7 @@ struct RegistryState {
     Table globalParameters;
 };
 
-platform::ResettableOnce<RegistryState>& holder() {
+platform::ResettableOnce<RegistryState>& registryHolder() {
     static platform::ResettableOnce<RegistryState> once;
     return once;
 }
@@ -79,7 +79,7 @@ std::optional<Table> readTextTable(const std::string& resourceName) {
     return table;
 }
 
-RegistryState initialize() {
+RegistryState initialRegistry() {
     const std::string& region = AppConfiguration::regionCode();
     const std::string& environment = AppConfiguration::environment();
     auto services = readTextTable("Services_" + region);
@@ -101,12 +101,12 @@ RegistryState initialize() {
     return state;
 }
 
-const RegistryState& state() { return holder().get(initialize); }
+const RegistryState& registry() { return registryHolder().get(initialRegistry); }
 
 }  // namespace
 
 std::string QXUrlRegistry::urlStringForService(const std::string& serviceName, const Parameters& parameters) {
-    const auto& services = state().services;
+    const auto& services = registry().services;
     auto found = services.find(serviceName);
     if (found == services.end() || found->second.empty()) {
         platform::preconditionFailure("No URL template for the service \"" + serviceName + "\"");
@@ -115,7 +115,7 @@ std::string QXUrlRegistry::urlStringForService(const std::string& serviceName, c
 }
 
 std::string QXUrlRegistry::replaceVariablesInString(std::string_view text, const Parameters& parameters) {
-    const auto& current = state();
+    const auto& current = registry();
     return fillVariables(text, [&](const std::string& name) -> std::optional<std::string> {
         // The first table that has the name decides, even when its value is empty.
         if (auto found = parameters.find(name); found != parameters.end()) {
@@ -144,12 +144,12 @@ nlohmann::json QXUrlRegistry::dictionaryFromPlist(const std::string& resourceNam
 }
 
 std::optional<std::string> QXUrlRegistry::domainValue(const std::string& name) {
-    const auto& domains = state().domains;
+    const auto& domains = registry().domains;
     auto found = domains.find(name);
     if (found == domains.end()) return std::nullopt;
     return found->second;
 }
 
-void QXUrlRegistry::resetForTesting() { holder().resetForTesting(); }
+void QXUrlRegistry::resetForTesting() { registryHolder().resetForTesting(); }
 
 }  // namespace nqv

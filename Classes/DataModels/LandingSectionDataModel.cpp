@@ -14,7 +14,7 @@ NQV_MODEL_IMPLEMENTATION(LandingSectionDataModel)
 
 namespace {
 
-void logDiagnostic(std::string_view text) { platform::logMessage(platform::LogLevel::Warning, text); }
+void logSectionDiagnostic(std::string_view text) { platform::logMessage(platform::LogLevel::Warning, text); }
 
 // An editorially placed asset: the model the asset factory builds for its record, with the slot's
 // own images as the model's extra images.
@@ -23,7 +23,7 @@ std::shared_ptr<const ItemDataModel> modelOfEditorialAsset(const QXAdminAssetRes
     auto asset = editorial.assetResponse.get();
     if (!asset) {
         // Without an asset record there is no kind to build.
-        logDiagnostic("Unknown asset type");
+        logSectionDiagnostic("Unknown asset type");
         return nullptr;
     }
     return ItemDataModel::dataModelWithQXAssetResponse(*asset, ImageList::initWithImageResponses(editorial.imageResponses),
@@ -34,11 +34,11 @@ std::shared_ptr<const ItemDataModel> modelOfEditorialAsset(const QXAdminAssetRes
 // images followed by the slot's.
 std::shared_ptr<const ItemDataModel> modelOfEditorialCategory(const QXAdminCategoryResponse& editorial) {
     const auto& categories = editorial.categoryResponse;
-    if (!categories || categories->size() != 1) logDiagnostic("Expected only one category response");
+    if (!categories || categories->size() != 1) logSectionDiagnostic("Expected only one category response");
     if (!categories || categories->empty()) return nullptr;
     auto category = std::dynamic_pointer_cast<QXBundleCategoryResponse>(categories->front().record());
     if (!category) {
-        logDiagnostic("Unexpected child class");
+        logSectionDiagnostic("Unexpected child class");
         return nullptr;
     }
     auto series = ItemIdentifier::itemIdentifierWithDataType("category", category->TKey);
@@ -61,7 +61,7 @@ std::shared_ptr<const ItemDataModel> LandingSectionDataModel::assetFromSectionRe
     if (auto package = std::dynamic_pointer_cast<QXAdminPackageElementResponse>(proxy)) {
         return CollectionDataModel::initWithQXAdminPackageElementResponse(*package, deviceSession);
     }
-    logDiagnostic("Unknown response type");
+    logSectionDiagnostic("Unknown response type");
     return nullptr;
 }
 

@@ -2,15 +2,13 @@
 
 #include <map>
 
+#include "Platform/Foundation/Text.hpp"
+
 namespace platform::net {
 namespace {
 
-std::string trimmed(std::string_view text) {
-    auto begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return {};
-    auto end = text.find_last_not_of(" \t");
-    return std::string(text.substr(begin, end - begin + 1));
-}
+// Header values are trimmed of spaces and tabs only.
+std::string_view trimmedValue(std::string_view text) { return platform::trimmed(text, " \t"); }
 
 }  // namespace
 
@@ -21,7 +19,7 @@ HTTPResponse::HTTPResponse(std::string url, int statusCode, std::string httpVers
 std::optional<std::string> HTTPResponse::mimeType() const {
     auto contentType = headerFields_.value("Content-Type");
     if (!contentType) return std::nullopt;
-    auto type = trimmed(std::string_view(*contentType).substr(0, contentType->find(';')));
+    auto type = trimmedValue(std::string_view(*contentType).substr(0, contentType->find(';')));
     if (type.empty()) return std::nullopt;
     return lowercased(type);
 }
@@ -35,11 +33,11 @@ std::optional<std::string> HTTPResponse::textEncodingName() const {
         auto parameter = rest.substr(0, rest.find(';'));
         auto equals = parameter.find('=');
         if (equals == std::string_view::npos) continue;
-        if (lowercased(trimmed(parameter.substr(0, equals))) != "charset") continue;
-        auto value = trimmed(parameter.substr(equals + 1));
+        if (lowercased(trimmedValue(parameter.substr(0, equals))) != "charset") continue;
+        auto value = trimmedValue(parameter.substr(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         if (value.empty()) return std::nullopt;
-        return value;
+        return std::string(value);
     }
     return std::nullopt;
 }

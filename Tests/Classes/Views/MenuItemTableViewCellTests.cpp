@@ -11,7 +11,7 @@ namespace {
 
 using namespace platform::ui;
 
-std::shared_ptr<WEVNavigationMenuItem> entry(std::optional<std::string> title) {
+std::shared_ptr<WEVNavigationMenuItem> menuEntry(std::optional<std::string> title) {
     auto item = std::make_shared<WEVNavigationMenuItem>();
     item->setTitle(std::move(title));
     return item;
@@ -39,7 +39,7 @@ TEST(MenuItemTableViewCellTests, ClassAnswers) {
 TEST(MenuItemTableViewCellTests, ShowsTheTitleLeftAlignedAndCentredVertically) {
     auto table = std::make_shared<TableView>(Rect(0, 0, 320, 400), TableViewStyle::Plain);
     auto menu = std::make_shared<Menu>();
-    menu->entries = {entry("Home"), entry("Series"), entry(std::nullopt)};
+    menu->entries = {menuEntry("Home"), menuEntry("Series"), menuEntry(std::nullopt)};
     table->registerClass(ViewClass::of<MenuItemTableViewCell>(), MenuItemTableViewCell::reuseIdentifier());
     table->setRowHeight(MenuItemTableViewCell::estimatedCellHeight());
     table->setDataSource(menu);
@@ -65,7 +65,7 @@ TEST(MenuItemTableViewCellTests, ShowsTheTitleLeftAlignedAndCentredVertically) {
 TEST(MenuItemTableViewCellTests, RendersItsTitle) {
     auto cell = std::make_shared<MenuItemTableViewCell>();
     cell->setBackgroundColor(Color::black());
-    cell->setViewModel(entry("Documentaries"));
+    cell->setViewModel(menuEntry("Documentaries"));
     std::shared_ptr<View> host;
     auto rendering = testing::renderAlone(cell, Rect(0, 0, 320, 85), Color::black(), "menu-item-cell", &host);
     EXPECT_GT(rendering.inkIn(*cell->label(), *host), 50u);

@@ -7,9 +7,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-URL url(const std::string& text) { return *URL::parse(text); }
+URL cookieURL(const std::string& text) { return *URL::parse(text); }
 
-const Date kNow = dateWithTimeIntervalSince1970(1'700'000'000);
+const Date kCookieNow = dateWithTimeIntervalSince1970(1'700'000'000);
 
 TEST(HTTPCookieTests, SetCookieFieldsFollowTheRequestURL) {
     struct Case {
@@ -32,7 +32,7 @@ TEST(HTTPCookieTests, SetCookieFieldsFollowTheRequestURL) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header);
-        auto cookie = HTTPCookie::cookieFromSetCookieHeader(c.header, url(c.url), kNow);
+        auto cookie = HTTPCookie::cookieFromSetCookieHeader(c.header, cookieURL(c.url), kCookieNow);
         ASSERT_TRUE(cookie);
         EXPECT_EQ(cookie->name(), c.name);
         EXPECT_EQ(cookie->value(), c.value);
@@ -55,21 +55,21 @@ TEST(HTTPCookieTests, SetCookieHeadersThatMustBeIgnored) {
     };
     for (const auto& [header, address] : cases) {
         SCOPED_TRACE(header);
-        EXPECT_FALSE(HTTPCookie::cookieFromSetCookieHeader(header, url(address), kNow));
+        EXPECT_FALSE(HTTPCookie::cookieFromSetCookieHeader(header, cookieURL(address), kCookieNow));
     }
 }
 
 TEST(HTTPCookieTests, ExpiryFromMaxAgeBeforeExpires) {
     auto byMaxAge = HTTPCookie::cookieFromSetCookieHeader("a=1; Max-Age=60; Expires=Wed, 21 Oct 2015 07:28:00 GMT",
-                                                          url("http://example.com/"), kNow);
-    EXPECT_EQ(byMaxAge->expiresDate(), kNow + 60s);
+                                                          cookieURL("http://example.com/"), kCookieNow);
+    EXPECT_EQ(byMaxAge->expiresDate(), kCookieNow + 60s);
     auto byExpires = HTTPCookie::cookieFromSetCookieHeader("a=1; Expires=Wed, 21 Oct 2015 07:28:00 GMT",
-                                                           url("http://example.com/"), kNow);
+                                                           cookieURL("http://example.com/"), kCookieNow);
     EXPECT_EQ(byExpires->expiresDate(), dateWithTimeIntervalSince1970(1445412480));
-    EXPECT_TRUE(byExpires->isExpired(kNow));
-    auto removal = HTTPCookie::cookieFromSetCookieHeader("a=1; Max-Age=0", url("http://example.com/"), kNow);
-    EXPECT_TRUE(removal->isExpired(kNow));
-    auto badAge = HTTPCookie::cookieFromSetCookieHeader("a=1; Max-Age=1x", url("http://example.com/"), kNow);
+    EXPECT_TRUE(byExpires->isExpired(kCookieNow));
+    auto removal = HTTPCookie::cookieFromSetCookieHeader("a=1; Max-Age=0", cookieURL("http://example.com/"), kCookieNow);
+    EXPECT_TRUE(removal->isExpired(kCookieNow));
+    auto badAge = HTTPCookie::cookieFromSetCookieHeader("a=1; Max-Age=1x", cookieURL("http://example.com/"), kCookieNow);
     EXPECT_TRUE(badAge->isSessionOnly());
 }
 
@@ -95,9 +95,9 @@ TEST(HTTPCookieTests, CookieDates) {
 }
 
 TEST(HTTPCookieTests, MatchingByDomainPathAndSecureFlag) {
-    auto hostOnly = HTTPCookie::cookieFromSetCookieHeader("a=1; Path=/docs", url("http://example.com/"), kNow);
-    auto domain = HTTPCookie::cookieFromSetCookieHeader("b=1; Domain=example.com", url("http://example.com/"), kNow);
-    auto secure = HTTPCookie::cookieFromSetCookieHeader("c=1; Secure", url("https://example.com/"), kNow);
+    auto hostOnly = HTTPCookie::cookieFromSetCookieHeader("a=1; Path=/docs", cookieURL("http://example.com/"), kCookieNow);
+    auto domain = HTTPCookie::cookieFromSetCookieHeader("b=1; Domain=example.com", cookieURL("http://example.com/"), kCookieNow);
+    auto secure = HTTPCookie::cookieFromSetCookieHeader("c=1; Secure", cookieURL("https://example.com/"), kCookieNow);
     struct Case {
         const HTTPCookiePtr& cookie;
         const char* url;
@@ -117,7 +117,7 @@ TEST(HTTPCookieTests, MatchingByDomainPathAndSecureFlag) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.cookie->name()) + " " + c.url);
-        EXPECT_EQ(c.cookie->matchesURL(url(c.url)), c.matches);
+        EXPECT_EQ(c.cookie->matchesURL(cookieURL(c.url)), c.matches);
     }
 }
 
@@ -147,7 +147,7 @@ TEST(HTTPCookieTests, PropertyMaps) {
 }
 
 TEST(HTTPCookieTests, DescriptionNeverShowsTheValue) {
-    auto cookie = HTTPCookie::cookieFromSetCookieHeader("auth=secret-token; Path=/", url("http://example.com/"), kNow);
+    auto cookie = HTTPCookie::cookieFromSetCookieHeader("auth=secret-token; Path=/", cookieURL("http://example.com/"), kCookieNow);
     EXPECT_EQ(cookie->description().find("secret-token"), std::string::npos);
     EXPECT_NE(cookie->description().find("auth"), std::string::npos);
 }

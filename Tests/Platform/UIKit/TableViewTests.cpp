@@ -162,7 +162,7 @@ TEST_F(TableViewTest, ADragScrollsWithoutSelecting) {
 }
 
 // A recogniser that never begins leaves the tap to the table.
-class RefusingDelegate : public GestureRecognizerDelegate {
+class RefusingTableDelegate : public GestureRecognizerDelegate {
 public:
     bool gestureRecognizerShouldBegin(GestureRecognizer&) override {
         ++asked;
@@ -176,7 +176,7 @@ TEST_F(TableViewTest, ARecognizerThatRefusesToBeginLetsTheTapSelect) {
     auto cell = table->cellForRowAtIndexPath({0, 1});
     int fired = 0;
     auto recognizer = std::make_shared<TapGestureRecognizer>([&](GestureRecognizer&) { ++fired; });
-    auto refusing = std::make_shared<RefusingDelegate>();
+    auto refusing = std::make_shared<RefusingTableDelegate>();
     recognizer->setDelegate(refusing);
     addGestureRecognizer(cell->contentView(), recognizer);
     TouchInput::tap(cell->contentView());
