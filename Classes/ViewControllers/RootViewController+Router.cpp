@@ -6,6 +6,7 @@
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/WEVWebViewController.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -32,6 +33,7 @@ Route deviceRoute(const char* phone, const char* tablet) { return route(Platform
 // named after their class; a built screen takes its place by an entry here.
 std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "PagedContentViewController") return std::make_shared<PagedContentViewController>();
+    if (chosen.screenClass == "WEVWebViewController") return std::make_shared<WEVWebViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);
