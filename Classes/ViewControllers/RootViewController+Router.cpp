@@ -2,6 +2,7 @@
 // the tablet variant; item selection; pushing onto the navigation stack that is on top.
 
 #include "Classes/Configuration/PlatformUtilities.hpp"
+#include "Classes/ViewControllers/HelpViewController.hpp"
 #include "Classes/ViewControllers/PagedContentViewController.hpp"
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
@@ -34,6 +35,7 @@ Route deviceRoute(const char* phone, const char* tablet) { return route(Platform
 std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "PagedContentViewController") return std::make_shared<PagedContentViewController>();
     if (chosen.screenClass == "WEVWebViewController") return std::make_shared<WEVWebViewController>();
+    if (chosen.screenClass == "HelpViewController") return std::make_shared<HelpViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);
