@@ -51,7 +51,11 @@ void WEVWebViewController::viewDidLoad() {
     webView_->setTranslatesAutoresizingMaskIntoConstraints(false);
     webView_->setDelegate(sharedAs<WEVWebViewController>());
     view()->addSubview(webView_);
-    ui::pinEdgesToSuperviewEdges(*webView_);
+    // Below the bars, so that the top of the page is not hidden under the navigation bar.
+    ui::pinEdgeToSuperviewEdge(*webView_, ui::Edge::Left, 0);
+    ui::pinEdgeToSuperviewEdge(*webView_, ui::Edge::Right, 0);
+    ui::pinEdgeToSuperviewEdge(*webView_, ui::Edge::Bottom, 0);
+    ui::pinToTopLayoutGuide(*webView_, topLayoutGuide(), 0);
     view()->setNeedsUpdateConstraints();
 }
 
