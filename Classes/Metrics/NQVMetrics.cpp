@@ -1,6 +1,7 @@
 #include "Classes/Metrics/NQVMetrics.hpp"
 
 #include "Categories/NSURL+Additions.hpp"
+#include "Classes/Metrics/FAQPagePath.hpp"
 #include "Classes/Session/SessionSource.hpp"
 #include "Classes/DataModels/EpisodeDataModel.hpp"
 #include "Classes/DataModels/ItemIdentifier.hpp"
@@ -301,7 +302,8 @@ void NQVMetrics::detailSelectedFor(const std::shared_ptr<const ItemIdentifier>& 
 
 void NQVMetrics::viewFaqQuestion(const std::string& question) {
     platform::requireMainThread();
-    trackEvent(kPageViewEvent, {kSearchPage, kFAQKey, question}, {{kFAQKey, question}});
+    // Under the menu the help is reached from, as the help section pages are.
+    trackEvent(kPageViewEvent, {kFAQMenuPage, kFAQKey, question}, {{kFAQKey, question}});
 }
 
 void NQVMetrics::tenSecondRewindPressedOnPage(const PageNameParts& parts) {

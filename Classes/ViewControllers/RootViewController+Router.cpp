@@ -2,9 +2,12 @@
 // the tablet variant; item selection; pushing onto the navigation stack that is on top.
 
 #include "Classes/Configuration/PlatformUtilities.hpp"
+#include "Classes/ViewControllers/HelpViewController.hpp"
+#include "Classes/ViewControllers/PagedContentViewController.hpp"
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/WEVWebViewController.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -30,6 +33,9 @@ Route deviceRoute(const char* phone, const char* tablet) { return route(Platform
 // Makes a screen of the routing table. Screens that later work builds stand in as place holders
 // named after their class; a built screen takes its place by an entry here.
 std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
+    if (chosen.screenClass == "PagedContentViewController") return std::make_shared<PagedContentViewController>();
+    if (chosen.screenClass == "WEVWebViewController") return std::make_shared<WEVWebViewController>();
+    if (chosen.screenClass == "HelpViewController") return std::make_shared<HelpViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

@@ -54,6 +54,8 @@ PHRASES = {
     "Music from the Series": ("Música de la serie", "Música da série"),
     "Trailer": ("Tráiler", "Trailer"),
     "Help": ("Ayuda", "Ajuda"),
+    "Terms of Use": ("Términos de uso", "Termos de uso"),
+    "About": ("Acerca de", "Sobre"),
     "Home": ("Inicio", "Início"),
     "Ipad devices": ("Dispositivos iPad", "Dispositivos iPad"),
     "Iphone devices": ("Dispositivos iPhone", "Dispositivos iPhone"),

@@ -73,7 +73,7 @@ TEST_F(NQVMetricsTests, PropertiesReplaceEarlierValuesForThatCallOnly) {
     EXPECT_EQ(lastTracked("event1")["collection"], "Platform");
     metrics->viewFaqQuestion("Mobile");
     auto faq = lastTracked("event1");
-    EXPECT_EQ(faq["PageName"], "Search|FAQ|Mobile");
+    EXPECT_EQ(faq["PageName"], "Settings|FAQ|Mobile");
     EXPECT_EQ(faq["FAQ"], "Mobile");
     EXPECT_EQ(metrics->sharedContextData().at("Platform"), "Mobile");
 }

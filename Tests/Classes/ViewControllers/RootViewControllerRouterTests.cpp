@@ -100,13 +100,16 @@ TEST(RootViewControllerRouter, EveryViewTypeDataTypeAndKindOnPhoneAndTablet) {
             }
             ASSERT_NE(screen, nullptr);
             EXPECT_EQ(screen->className(), expected);
-            auto placeholder = std::dynamic_pointer_cast<PlaceholderViewController>(screen);
-            ASSERT_NE(placeholder, nullptr);
-            EXPECT_EQ(placeholder->showTitle(), !phone && c.tabletShowsTitle);
-            EXPECT_EQ(placeholder->viewModelClassName(), c.viewModel);
-            EXPECT_EQ(placeholder->item(), item);
-            EXPECT_EQ(placeholder->parentItem(), from);
-            EXPECT_EQ(placeholder->delegate(), std::static_pointer_cast<ItemSelectionDelegate>(root));
+            auto built = std::dynamic_pointer_cast<WEVViewController>(screen);
+            ASSERT_NE(built, nullptr);
+            EXPECT_EQ(built->item(), item);
+            EXPECT_EQ(built->parentItem(), from);
+            EXPECT_EQ(built->delegate(), std::static_pointer_cast<ItemSelectionDelegate>(root));
+            // Screens not built yet stand in as place holders that carry the router's settings.
+            if (auto placeholder = std::dynamic_pointer_cast<PlaceholderViewController>(screen)) {
+                EXPECT_EQ(placeholder->showTitle(), !phone && c.tabletShowsTitle);
+                EXPECT_EQ(placeholder->viewModelClassName(), c.viewModel);
+            }
         }
     }
 }
