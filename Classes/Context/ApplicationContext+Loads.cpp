@@ -135,6 +135,7 @@ Promise<std::shared_ptr<NQVFPSVideoDataModel>> ApplicationContext::loadFPSVideo(
                 auto self = weakSelf.lock();
                 if (!self) return contextGone();
                 auto playback = NQVFPSVideoDataModel::initWithQXVideoPlaybackInfoResponse(reply, self->session(), model);
+                playback->setAlertPresenter(self->alertPresenter());
                 playback->startKeepAlive();
                 return playback;
             },

@@ -56,4 +56,12 @@ void VideoAssetDataModel::buildVideoAssetFields(const QXAssetVideoResponse& reco
     images_ = joinedImages(ownImages, images);
 }
 
+std::shared_ptr<const VideoAssetDataModel> VideoAssetDataModel::copyWithVideoAsset(
+    std::shared_ptr<const VideoAsset> video) const {
+    auto model = std::dynamic_pointer_cast<VideoAssetDataModel>(copy());
+    if (!model) return nullptr;
+    model->videoAsset_ = std::move(video);
+    return model;
+}
+
 }  // namespace nqv

@@ -40,6 +40,8 @@ public:
     // Always present (code 5 without a rating record).
     const std::shared_ptr<const RatingDataModel>& rating() const { return rating_; }
     bool free() const { return free_; }
+    // A copy of this model (same class) whose current video is `video`: a language chosen to play.
+    std::shared_ptr<const VideoAssetDataModel> copyWithVideoAsset(std::shared_ptr<const VideoAsset> video) const;
 
 protected:
     VideoAssetDataModel() = default;

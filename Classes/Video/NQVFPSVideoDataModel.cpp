@@ -29,11 +29,69 @@ std::shared_ptr<NQVFPSVideoDataModel> NQVFPSVideoDataModel::initWithQXVideoPlayb
     return model;
 }
 
+namespace {
+
+// Sends the stop, again after a failure until the attempts are used up. Keeps the session on
+// purpose: the stop must reach the service even when the record is gone.
+void sendStop(std::shared_ptr<QXSession> session, int attempt, PromiseProvider<QXResponseObjectPtr> provider,
+              AlertPresenterPtr alerts) {
+    session->stopVideo().done(
+        [provider](const QXResponseObjectPtr& reply) { provider.fulfill(reply); },
+        [session, attempt, provider, alerts](const platform::ErrorPtr& error) {
+            if (attempt < NQVFPSVideoDataModel::kStopAttempts) {
+                platform::DispatchQueue::main()->after(NQVFPSVideoDataModel::kStopRetryDelay * attempt,
+                                                       [session, attempt, provider, alerts] {
+                                                           sendStop(session, attempt + 1, provider, alerts);
+                                                       });
+                return;
+            }
+            auto description = error ? error->localizedDescription() : std::string("unknown");
+            platform::logFormat(platform::LogLevel::Error, "stopSession Error: {}", description);
+            if (alerts) alerts->showAlert("stopSession Error", description, "OK");
+            provider.reject(error);
+        },
+        platform::DispatchQueue::main());
+}
+
+}  // namespace
+
 NQVFPSVideoDataModel::~NQVFPSVideoDataModel() {
     // A pending timer holds the record weakly and does nothing once the record is gone.
     if (auto timer = std::move(qxstTimer_)) {
         platform::DispatchQueue::main()->async([timer] { timer->invalidate(); });
     }
+    // Dropped without a stop: end the play session on the service all the same.
+    if (session_ && !stopRequested_) {
+        platform::DispatchQueue::main()->async([session = session_] {
+            sendStop(session, 1, PromiseProvider<QXResponseObjectPtr>(), nullptr);
+        });
+    }
+}
+
+Promise<QXResponseObjectPtr> NQVFPSVideoDataModel::stopSession() {
+    stopKeepAlive();
+    if (stopPromise_) return stopPromise_;
+    auto currentSession = session();
+    if (!currentSession) return {};
+    {
+        std::lock_guard lock(mutex_);
+        stopRequested_ = true;
+    }
+    PromiseProvider<QXResponseObjectPtr> provider;
+    stopPromise_ = provider.promise();
+    std::weak_ptr<NQVFPSVideoDataModel> weakSelf = weak_from_this();
+    stopPromise_.done(
+        [weakSelf](const QXResponseObjectPtr&) {
+            auto self = weakSelf.lock();
+            if (!self) return;
+            std::lock_guard lock(self->mutex_);
+            self->session_.reset();
+        },
+        platform::DispatchQueue::main());
+    platform::DispatchQueue::main()->async([currentSession, provider, alerts = alerts_] {
+        sendStop(currentSession, 1, provider, alerts);
+    });
+    return stopPromise_;
 }
 
 void NQVFPSVideoDataModel::fill(const QXResponseObjectPtr& response,
@@ -117,10 +175,10 @@ void NQVFPSVideoDataModel::onQxstTimer() {
         [weakSelf](const QXResponseObjectPtr&) {
             if (auto self = weakSelf.lock()) self->scheduleKeepAlive();
         },
-        [](const platform::ErrorPtr& error) {
-            // FIXME: the player's alert for a failed keep-alive comes with the player screens.
-            platform::logFormat(platform::LogLevel::Error, "onQxstTimer Error: {}",
-                                error ? error->localizedDescription() : std::string("unknown"));
+        [alerts = alerts_](const platform::ErrorPtr& error) {
+            auto description = error ? error->localizedDescription() : std::string("unknown");
+            platform::logFormat(platform::LogLevel::Error, "onQxstTimer Error: {}", description);
+            if (alerts) alerts->showAlert("onQxstTimer Error", description, "OK");
         },
         platform::DispatchQueue::main());
 }

@@ -1,8 +1,15 @@
 #pragma once
-// The network check every local play request passes first. This first form refuses only when
-// there is no network connection at all (alert "OOPS" / "Can't play video - you have no network
-// connection" / "OK", rejected with "com.nqv.errorNoConnection", code 0); the Wi-Fi-only and
-// cellular-warning rules come with the playback screens. Main thread only.
+// The network check every local play request passes first. It reads the network state and the
+// viewer's two playback settings afresh on each call:
+// - no connection: alert "OOPS" / "Can't play video - you have no network connection" / "OK",
+//   rejected with "com.nqv.errorNoConnection", code 0;
+// - Wi-Fi only while not on Wi-Fi: the "OOPS" alert with the settings hint, rejected with
+//   "com.nqv.errorWifiOnly", code 0;
+// - on cellular with the warning on (and Wi-Fi only off): the "WARNING" alert with "CANCEL" and
+//   "YES", pending until answered ("YES" fulfils, "CANCEL" rejects with the cancellation error);
+// - otherwise fulfilled at once.
+// Each check first cancels a warning still waiting from an earlier check. Each warning answers
+// only for its own request. Main thread only.
 
 #include <functional>
 
@@ -11,6 +18,7 @@
 namespace nqv {
 
 inline constexpr const char* kErrorNoConnectionDomain = "com.nqv.errorNoConnection";
+inline constexpr const char* kErrorWifiOnlyDomain = "com.nqv.errorWifiOnly";
 
 class PlaybackNetworkAvailability {
 public:

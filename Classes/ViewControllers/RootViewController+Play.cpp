@@ -7,7 +7,7 @@
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/ViewControllers/PlaybackNetworkAvailability.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
-#include "Classes/ViewControllers/VideoAssetViewModel.hpp"
+#include "Classes/Video/VideoAssetViewModel.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Device.hpp"
 

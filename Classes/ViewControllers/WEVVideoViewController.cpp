@@ -2,7 +2,7 @@
 
 #include "Classes/DataModels/ItemIdentifier.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
-#include "Classes/ViewControllers/VideoAssetViewModel.hpp"
+#include "Classes/Video/VideoAssetViewModel.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/UIKit/AutoLayout.hpp"
 #include "Platform/UIKit/Button.hpp"

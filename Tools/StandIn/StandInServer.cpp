@@ -159,7 +159,8 @@ std::filesystem::path StandInServer::defaultDataDirectory() {
 StandInServer::StandInServer() : StandInServer(Options{}) {}
 
 StandInServer::StandInServer(Options options)
-    : options_(std::move(options)), sessionServices_(std::make_unique<SessionServices>(options_.dataDirectory)) {}
+    : options_(std::move(options)), sessionServices_(std::make_unique<SessionServices>(options_.dataDirectory)),
+      playbackServices_(std::make_unique<PlaybackServices>(options_.dataDirectory)) {}
 
 StandInServer::~StandInServer() { stop(); }
 
@@ -422,7 +423,9 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
     }
     SessionRequest sessionRequest{request.method, request.path, {}, request.body, request.get_header_value("Cookie")};
     if (auto mark = request.target.find('?'); mark != std::string::npos) sessionRequest.query = request.target.substr(mark + 1);
-    if (auto reply = sessionServices_->answer(sessionRequest)) {
+    auto reply = playbackServices_->answer(sessionRequest);
+    if (!reply) reply = sessionServices_->answer(sessionRequest);
+    if (reply) {
         response.status = reply->status;
         // The viewer's own state: never kept by a cache.
         response.set_header("Cache-Control", "no-store");

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Platform/Net/HTTPHeaders.hpp"
+#include "Tools/StandIn/PlaybackServices.hpp"
 #include "Tools/StandIn/SessionServices.hpp"
 
 namespace httplib {
@@ -162,6 +163,7 @@ private:
     int port_ = 0;
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<SessionServices> sessionServices_;
+    std::unique_ptr<PlaybackServices> playbackServices_;
     std::thread thread_;
     std::thread watchdog_;
     std::condition_variable watchdogWakeup_;

@@ -7,7 +7,7 @@
 #include "Classes/Chromecast/ChromecastMediaDataModel.hpp"
 #include "Classes/Login/LoginTaskManager.hpp"
 #include "Classes/ViewControllers/PlaybackNetworkAvailability.hpp"
-#include "Classes/ViewControllers/VideoAssetViewModel.hpp"
+#include "Classes/Video/VideoAssetViewModel.hpp"
 #include "Classes/ViewControllers/WEVVideoViewController.hpp"
 #include "Classes/Metrics/VideoMetricsDetails.hpp"
 #include "Tests/Classes/ViewControllers/ShellHarness.hpp"
