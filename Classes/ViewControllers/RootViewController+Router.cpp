@@ -5,6 +5,7 @@
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -30,6 +31,7 @@ Route deviceRoute(const char* phone, const char* tablet) { return route(Platform
 // Makes a screen of the routing table. Screens that later work builds stand in as place holders
 // named after their class; a built screen takes its place by an entry here.
 std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
+    if (chosen.screenClass == "WEVAssetTableViewController") return std::make_shared<WEVAssetTableViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);
