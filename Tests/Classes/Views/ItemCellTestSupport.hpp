@@ -20,6 +20,7 @@ inline std::shared_ptr<const MovieDataModel> movie(const std::string& name, cons
     auto record = featureRecord(fields, false);
     record->TKey = "M" + offeringKey;
     record->offeringTkey = offeringKey;
+    record->shortTitle = name;
     record->imageResponses = recordList<QXImageResponse>(
         {imageRecord("DETAILS_640x360", "https://images.example.com/" + offeringKey + ".jpg")});
     return MovieDataModel::initWithQXFeatureResponse(*record, nullptr, encodingSession().get());
