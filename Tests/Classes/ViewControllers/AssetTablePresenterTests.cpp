@@ -116,7 +116,11 @@ TEST_F(AssetTablePresenterTest, AWithdrawnLoadLeavesTheNewerLoadsHandleAlone) {
     auto presenter = present<WEVAssetTableViewDelegate>(azPage());
     ASSERT_TRUE(testing::runUntil([&] { return server->stalledRequestCount() == 1; }));
     presenter->setItem(azPage());
-    ASSERT_TRUE(testing::runUntil([&] { return server->stalledRequestCount() == 2 || server->abandonedRequestCount() > 0; }));
+    // The second request is held too before anything is let go.
+    ASSERT_TRUE(testing::runUntil([&] {
+        return testing::StandInFixture::requestsFor(kAZPath) == 2 && server->stalledRequestCount() >= 1 &&
+               server->stalledRequestCount() + server->abandonedRequestCount() >= 2;
+    }));
     platform::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(presenter->isLoading()) << "the withdrawn load's last step forgot the newer handle";
     presenter->fetchViewModel();
