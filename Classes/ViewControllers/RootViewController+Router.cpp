@@ -7,6 +7,7 @@
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
 #include "Classes/ViewControllers/WEVWebViewController.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Precondition.hpp"
@@ -36,6 +37,7 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "PagedContentViewController") return std::make_shared<PagedContentViewController>();
     if (chosen.screenClass == "WEVWebViewController") return std::make_shared<WEVWebViewController>();
     if (chosen.screenClass == "HelpViewController") return std::make_shared<HelpViewController>();
+    if (chosen.screenClass == "WEVAssetTableViewController") return std::make_shared<WEVAssetTableViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

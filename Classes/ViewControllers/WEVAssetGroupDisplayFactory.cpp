@@ -1,6 +1,8 @@
 #include "Classes/ViewControllers/WEVAssetGroupDisplayFactory.hpp"
 
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
+#include "Classes/ViewControllers/WEVAssetTableViewDelegate.hpp"
+#include "Classes/ViewControllers/WEVAssetTableViewWithIndexDelegate.hpp"
 #include "Platform/UIKit/AutoLayout.hpp"
 #include "Platform/UIKit/ScrollView.hpp"
 
@@ -8,7 +10,7 @@ namespace nqv {
 
 namespace {
 
-// FIXME: the presenters come with the browse and menu screens; until then this stand-in, named
+// FIXME: the horizontal presenter comes with the menu screens; until then this stand-in, named
 // after the presenter it stands for, shows an empty scroll view as its group view.
 class PlaceholderAssetGroupDisplay : public PlaceholderViewController, public WEVAssetGroupDisplayProtocol {
 public:
@@ -49,10 +51,8 @@ std::shared_ptr<WEVViewController> WEVAssetGroupDisplayFactory::displayDelegateF
     const std::shared_ptr<const ViewTypeParameters>& parameters) {
     const bool vertical = !parameters || parameters->scrollDirection() == kScrollDirectionVertical;
     if (!vertical) return std::make_shared<PlaceholderAssetGroupDisplay>("WEVAssetCollectionViewDelegate");
-    if (parameters && parameters->showIndex()) {
-        return std::make_shared<PlaceholderAssetGroupDisplay>("WEVAssetTableViewWithIndexDelegate");
-    }
-    return std::make_shared<PlaceholderAssetGroupDisplay>("WEVAssetTableViewDelegate");
+    if (parameters && parameters->showIndex()) return std::make_shared<WEVAssetTableViewWithIndexDelegate>();
+    return std::make_shared<WEVAssetTableViewDelegate>();
 }
 
 }  // namespace nqv

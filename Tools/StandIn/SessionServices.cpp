@@ -163,6 +163,19 @@ SessionServices::Viewer& SessionServices::viewerFor(const std::string& userTkey)
             viewer.lastPlayed = last[userTkey].value("offeringTkey", std::string());
             viewer.lastPlayedPercent = last[userTkey].value("percentComplete", 0.0);
         }
+        // Resume points the viewer starts with, oldest first.
+        auto markers = seed->value("markers", json::object());
+        if (markers.contains(userTkey) && markers[userTkey].is_array()) {
+            for (const auto& entry : markers[userTkey]) {
+                if (!entry.is_object() || !entry.value("cutId", json()).is_string()) continue;
+                Marker marker;
+                marker.cutId = entry["cutId"].get<std::string>();
+                marker.position = entry.value("position", 0.0);
+                if (entry.contains("runtime") && entry["runtime"].is_number()) marker.runtime = entry["runtime"].get<double>();
+                marker.sequence = ++sequence_;
+                viewer.markers[markerKey(marker.cutId)] = marker;
+            }
+        }
     }
     return viewers_.emplace(userTkey, std::move(viewer)).first->second;
 }
