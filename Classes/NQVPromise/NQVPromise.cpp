@@ -69,13 +69,20 @@ public:
 protected:
     void onCanceled() override {
         NQVPromiseCancelable::onCanceled();
-        if (registration_->isWithdrawn.exchange(true, std::memory_order_acq_rel)) return;
-        promise_->withdraw(registration_.get());
+        if (withdrawn_.exchange(true, std::memory_order_acq_rel)) return;
+        // Let go of both once withdrawn: whoever keeps the handle (a follower's cancellation
+        // work, say) would otherwise keep the callbacks and what they hold.
+        auto promise = std::move(promise_);
+        auto registration = std::move(registration_);
+        registration->isWithdrawn.store(true, std::memory_order_release);
+        promise->withdraw(registration.get());
     }
 
 private:
-    const std::shared_ptr<NQVPromise> promise_;
-    const std::shared_ptr<Callbacks> registration_;
+    std::atomic<bool> withdrawn_{false};
+    // Touched only by the first cancellation.
+    std::shared_ptr<NQVPromise> promise_;
+    std::shared_ptr<Callbacks> registration_;
 };
 
 namespace {
