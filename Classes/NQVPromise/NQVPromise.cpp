@@ -14,48 +14,152 @@ using platform::ErrorPtr;
 
 platform::DispatchQueuePtr nqv_getCurrentQueue() { return platform::DispatchQueue::current(); }
 
-// One registration: the consumer's callbacks (any of them empty) and their delivery queue.
-// Delivering a callback only posts a task, which skips the callback if the registration was
-// withdrawn by the time it runs. The handle is held weakly: a handle nobody holds can no longer
-// be cancelled, so its callbacks simply run.
+namespace {
+
+enum CallbackKind { kDone = 1, kObserver = 2, kFail = 4, kFinally = 8 };
+
+}  // namespace
+
+// One entry of a promise's list: which kinds of callback it has, their delivery queue, and the
+// callbacks behind a virtual call each. Delivering a callback only posts a task, which skips it
+// if the registration was withdrawn by the time it runs.
 struct NQVPromise::Registration {
+    Registration(DispatchQueuePtr queue, int kinds) : queue(std::move(queue)), kinds(kinds) {}
+    virtual ~Registration() = default;
+
+    virtual bool withdrawn() const = 0;
+    virtual void runDone(const std::any&) {}
+    virtual void runObserver(const std::any&) {}
+    virtual void runFail(const ErrorPtr&) {}
+    virtual void runFinally() {}
+
+    const DispatchQueuePtr queue;
+    const int kinds;
+    RegistrationPtr next;  // under the promise's lock
+};
+
+// The consumer's callbacks (any of them empty), withdrawn through their handle.
+struct NQVPromise::Callbacks final : Registration {
+    Callbacks(DoneBlock done, DoneBlock observer, FailBlock fail, FinallyBlock finally, DispatchQueuePtr queue)
+        : Registration(std::move(queue),
+                       (done ? kDone : 0) | (observer ? kObserver : 0) | (fail ? kFail : 0) | (finally ? kFinally : 0)),
+          done(std::move(done)), observer(std::move(observer)), fail(std::move(fail)), finally(std::move(finally)) {}
+
+    bool withdrawn() const override { return isWithdrawn.load(std::memory_order_acquire); }
+    void runDone(const std::any& value) override { done(value); }
+    void runObserver(const std::any& value) override { observer(value); }
+    void runFail(const ErrorPtr& error) override { fail(error); }
+    void runFinally() override { finally(); }
+
     DoneBlock done;
     DoneBlock observer;
     FailBlock fail;
     FinallyBlock finally;
-    DispatchQueuePtr queue;
-    std::weak_ptr<NQVPromiseCancelable> handle;
+    std::atomic<bool> isWithdrawn{false};
+};
 
-    bool withdrawn() const {
-        auto h = handle.lock();
-        return h && h->canceled();
+// The handle `done` returns. It keeps the promise alive for as long as the consumer keeps it, so
+// that a cancellation still reaches the promise's producer; the registration does not hold it, so
+// a handle nobody holds can no longer be cancelled and its callbacks simply run.
+class NQVPromise::Handle final : public NQVPromiseCancelable {
+public:
+    Handle(std::shared_ptr<NQVPromise> promise, std::shared_ptr<Callbacks> registration)
+        : promise_(std::move(promise)), registration_(std::move(registration)) {}
+
+protected:
+    void onCanceled() override {
+        NQVPromiseCancelable::onCanceled();
+        if (withdrawn_.exchange(true, std::memory_order_acq_rel)) return;
+        // Let go of both once withdrawn: whoever keeps the handle (a follower's cancellation
+        // work, say) would otherwise keep the callbacks and what they hold.
+        auto promise = std::move(promise_);
+        auto registration = std::move(registration_);
+        registration->isWithdrawn.store(true, std::memory_order_release);
+        promise->withdraw(registration.get());
     }
 
-    static void deliverDone(const RegistrationPtr& self, const std::any& value) {
-        self->queue->async([self, value] {
-            if (!self->withdrawn()) self->done(value);
-        });
+private:
+    std::atomic<bool> withdrawn_{false};
+    // Touched only by the first cancellation.
+    std::shared_ptr<NQVPromise> promise_;
+    std::shared_ptr<Callbacks> registration_;
+};
+
+namespace {
+
+// A step that throws rejects the derived promise instead of leaving it pending for ever.
+template <typename StepFunction, typename Argument>
+std::any runStep(const StepFunction& step, const Argument& argument) {
+    try {
+        return step(argument);
+    } catch (const std::exception& error) {
+        platform::logFormat(platform::LogLevel::Error, "Promise step threw: {}", error.what());
+        return std::any(nqvExceptionWithReason(error.what()));
     }
-    static void deliverObserver(const RegistrationPtr& self, const std::any& value) {
-        self->queue->async([self, value] {
-            if (!self->withdrawn()) self->observer(value);
-        });
+}
+
+}  // namespace
+
+// The promise `then` makes, which is also its own registration on the promise it follows: one
+// object per step. Until the step runs it holds the followed promise, so that cancelling it
+// withdraws the step there (on the step's queue), which cancels that promise if nothing else
+// waits for it.
+class NQVPromise::Step final : public NQVPromiseProvider, public NQVPromise::Registration {
+public:
+    Step(StepBlock step, FailStepBlock failStep, DispatchQueuePtr queue)
+        : NQVPromise::Registration(std::move(queue), kDone | kFail), step_(std::move(step)), failStep_(std::move(failStep)) {}
+
+    void follow(std::shared_ptr<NQVPromise> source) {
+        source_ = std::move(source);
+        linked_.store(true, std::memory_order_release);
     }
-    static void deliverFail(const RegistrationPtr& self, const ErrorPtr& error) {
-        self->queue->async([self, error] {
-            if (!self->withdrawn()) self->fail(error);
-        });
+
+    bool withdrawn() const override { return canceled(); }
+    void runDone(const std::any& value) override {
+        detach();
+        settleWithResult(runStep(step_, value), queue);
     }
-    static void deliverFinally(const RegistrationPtr& self) {
-        self->queue->async([self] {
-            if (!self->withdrawn()) self->finally();
-        });
+    void runFail(const ErrorPtr& error) override {
+        detach();
+        if (failStep_) settleWithResult(runStep(failStep_, error), queue);
+        else rejectWith(error);
     }
+
+protected:
+    // Settled by someone other than the step: the followed promise is no longer needed either.
+    void didSettle() override {
+        if (linked_.load(std::memory_order_acquire)) detach();
+    }
+
+    void onCanceled() override {
+        // Taken first: the rejection below settles this promise, which lets the source go.
+        auto source = detach();
+        NQVPromiseProvider::onCanceled();
+        if (!source) return;
+        auto self = std::static_pointer_cast<Step>(shared_from_this());
+        queue->async([source = std::move(source), self = std::move(self)] { source->withdraw(self.get()); });
+    }
+
+private:
+    std::shared_ptr<NQVPromise> detach() {
+        std::lock_guard lock(sourceMutex_);
+        linked_.store(false, std::memory_order_relaxed);
+        return std::move(source_);
+    }
+
+    StepBlock step_;
+    FailStepBlock failStep_;
+    std::mutex sourceMutex_;
+    std::shared_ptr<NQVPromise> source_;  // under sourceMutex_
+    std::atomic<bool> linked_{false};     // written under sourceMutex_
 };
 
 NQVPromise::NQVPromise() = default;
 
-NQVPromise::~NQVPromise() = default;
+NQVPromise::~NQVPromise() {
+    // Unlinked one by one: a long list must not be destroyed recursively.
+    while (firstRegistration_) firstRegistration_ = std::move(firstRegistration_->next);
+}
 
 std::shared_ptr<NQVPromise> NQVPromise::self() {
     return std::static_pointer_cast<NQVPromise>(shared_from_this());
@@ -64,13 +168,24 @@ std::shared_ptr<NQVPromise> NQVPromise::self() {
 NQVPromiseCancelablePtr NQVPromise::done(DoneBlock done, DoneBlock observer, FailBlock fail, FinallyBlock finally,
                                          DispatchQueuePtr queue) {
     platform::requireParameter(queue != nullptr, "queue");
-    auto handle = std::make_shared<NQVPromiseCancelable>();
-    auto registration = std::make_shared<Registration>(Registration{
-        std::move(done), std::move(observer), std::move(fail), std::move(finally), std::move(queue), handle});
-    // The withdrawal work keeps this promise alive for as long as the consumer keeps the handle.
-    handle->cancelled([promise = self(), registration] { promise->withdraw(registration); });
+    auto registration = std::make_shared<Callbacks>(std::move(done), std::move(observer), std::move(fail),
+                                                    std::move(finally), std::move(queue));
+    auto handle = std::make_shared<Handle>(self(), registration);
     add(registration);
     return handle;
+}
+
+void NQVPromise::postLocked(const RegistrationPtr& registration, int kind) {
+    // The task holds the promise rather than a copy of its value, which is read-only by now.
+    registration->queue->async([registration, promise = self(), kind] {
+        if (registration->withdrawn()) return;
+        switch (kind) {
+            case kDone: registration->runDone(promise->value_); break;
+            case kObserver: registration->runObserver(promise->value_); break;
+            case kFail: registration->runFail(promise->error_); break;
+            default: registration->runFinally(); break;
+        }
+    });
 }
 
 void NQVPromise::add(const RegistrationPtr& registration) {
@@ -79,28 +194,40 @@ void NQVPromise::add(const RegistrationPtr& registration) {
     std::lock_guard lock(mutex_);
     switch (state_.load(std::memory_order_relaxed)) {
         case Pending:
-            registrations_.push_back(registration);
+            if (lastRegistration_) lastRegistration_->next = registration;
+            else firstRegistration_ = registration;
+            lastRegistration_ = registration.get();
             break;
         case Fulfilled:
-            if (registration->done) Registration::deliverDone(registration, value_);
-            if (registration->observer) Registration::deliverObserver(registration, value_);
-            if (registration->finally) Registration::deliverFinally(registration);
+            for (int kind : {kDone, kObserver, kFinally}) {
+                if (registration->kinds & kind) postLocked(registration, kind);
+            }
             break;
         case Rejected:
-            if (registration->fail) Registration::deliverFail(registration, error_);
-            if (registration->finally) Registration::deliverFinally(registration);
+            for (int kind : {kFail, kFinally}) {
+                if (registration->kinds & kind) postLocked(registration, kind);
+            }
             break;
     }
 }
 
-void NQVPromise::withdraw(const RegistrationPtr& registration) {
-    bool waitedFor;
+void NQVPromise::withdraw(const Registration* registration) {
+    RegistrationPtr removed;  // destroyed after the lock: it may own anything
+    bool waitedFor = false;
     {
         std::lock_guard lock(mutex_);
-        auto found = std::find(registrations_.begin(), registrations_.end(), registration);
-        if (found != registrations_.end()) registrations_.erase(found);
-        waitedFor = std::any_of(registrations_.begin(), registrations_.end(),
-                                [](const RegistrationPtr& each) { return each->done || each->finally; });
+        Registration* previous = nullptr;
+        for (Registration* each = firstRegistration_.get(); each; previous = each, each = each->next.get()) {
+            if (each != registration) continue;
+            RegistrationPtr& link = previous ? previous->next : firstRegistration_;
+            removed = std::move(link);
+            link = std::move(removed->next);
+            if (lastRegistration_ == registration) lastRegistration_ = previous;
+            break;
+        }
+        for (Registration* each = firstRegistration_.get(); each && !waitedFor; each = each->next.get()) {
+            waitedFor = (each->kinds & (kDone | kFinally)) != 0;
+        }
     }
     // Only done and finally consumers wait for the outcome; without them the work is not needed.
     // Outside the lock: cancelling runs the producer's work.
@@ -109,40 +236,45 @@ void NQVPromise::withdraw(const RegistrationPtr& registration) {
 
 void NQVPromise::settleFulfilled(std::any value) {
     // Taken out under the lock, destroyed after it: they may own anything.
-    std::vector<RegistrationPtr> registrations;
+    RegistrationPtr registrations;
     Work dropped;
-    std::lock_guard lock(mutex_);
-    if (state_.load(std::memory_order_relaxed) != Pending) return;
-    value_ = std::move(value);
-    state_.store(Fulfilled, std::memory_order_release);
-    dropped = takeCancellationWork();
-    registrations = std::move(registrations_);
-    for (auto& registration : registrations) {
-        if (registration->done) Registration::deliverDone(registration, value_);
+    {
+        std::lock_guard lock(mutex_);
+        if (state_.load(std::memory_order_relaxed) != Pending) return;
+        value_ = std::move(value);
+        state_.store(Fulfilled, std::memory_order_release);
+        dropped = takeCancellationWork();
+        registrations = std::move(firstRegistration_);
+        lastRegistration_ = nullptr;
+        for (int kind : {kDone, kObserver, kFinally}) {
+            for (auto* each = &registrations; *each; each = &(*each)->next) {
+                if ((*each)->kinds & kind) postLocked(*each, kind);
+            }
+        }
     }
-    for (auto& registration : registrations) {
-        if (registration->observer) Registration::deliverObserver(registration, value_);
-    }
-    for (auto& registration : registrations) {
-        if (registration->finally) Registration::deliverFinally(registration);
-    }
+    while (registrations) registrations = std::move(registrations->next);
+    didSettle();
 }
 
 void NQVPromise::settleRejected(ErrorPtr error) {
-    std::vector<RegistrationPtr> registrations;
+    RegistrationPtr registrations;
     Work dropped;
-    std::lock_guard lock(mutex_);
-    if (state_.load(std::memory_order_relaxed) != Pending) return;
-    error_ = std::move(error);
-    state_.store(Rejected, std::memory_order_release);
-    dropped = takeCancellationWork();
-    registrations = std::move(registrations_);
-    for (auto& registration : registrations) {
-        if (registration->fail) Registration::deliverFail(registration, error_);
+    {
+        std::lock_guard lock(mutex_);
+        if (state_.load(std::memory_order_relaxed) != Pending) return;
+        error_ = std::move(error);
+        state_.store(Rejected, std::memory_order_release);
+        dropped = takeCancellationWork();
+        registrations = std::move(firstRegistration_);
+        lastRegistration_ = nullptr;
+        for (int kind : {kFail, kFinally}) {
+            for (auto* each = &registrations; *each; each = &(*each)->next) {
+                if ((*each)->kinds & kind) postLocked(*each, kind);
+            }
+        }
     }
-    for (auto& registration : registrations) {
-        if (registration->finally) Registration::deliverFinally(registration);
-    }
+    while (registrations) registrations = std::move(registrations->next);
+    didSettle();
 }
 
 // Short forms.
@@ -190,39 +322,13 @@ private:
     NQVPromiseCancelablePtr handle_;
 };
 
-// A step that throws rejects the derived promise instead of leaving it pending for ever.
-template <typename Step, typename Argument>
-std::any runStep(const Step& step, const Argument& argument) {
-    try {
-        return step(argument);
-    } catch (const std::exception& error) {
-        platform::logFormat(platform::LogLevel::Error, "Promise step threw: {}", error.what());
-        return std::any(nqvExceptionWithReason(error.what()));
-    }
-}
-
 }  // namespace
 
 NQVPromiseProviderPtr NQVPromise::then(StepBlock step, FailStepBlock failStep, DispatchQueuePtr queue) {
     platform::requireParameter(queue != nullptr, "queue");
-    auto derived = NQVPromiseProvider::make();
-    auto slot = std::make_shared<HandleSlot>();
-    derived->cancelled([queue, slot] {
-        queue->async([slot] {
-            if (auto handle = slot->get()) handle->cancel();
-        });
-    });
-    auto handle = done(
-        [derived, step = std::move(step), queue](const std::any& value) {
-            derived->settleWithResult(runStep(step, value), queue);
-        },
-        {},
-        [derived, failStep = std::move(failStep), queue](const ErrorPtr& error) {
-            if (failStep) derived->settleWithResult(runStep(failStep, error), queue);
-            else derived->rejectWith(error);
-        },
-        {}, queue);
-    slot->set(std::move(handle));
+    auto derived = std::make_shared<Step>(std::move(step), std::move(failStep), std::move(queue));
+    derived->follow(self());
+    add(derived);
     return derived;
 }
 

@@ -13,6 +13,7 @@
 // before any registration that comes after it posts its own. Any thread.
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,18 +81,29 @@ protected:
     // Settlement: only the first one changes the promise; later ones do nothing.
     void settleFulfilled(std::any value);
     void settleRejected(platform::ErrorPtr error);
+    // Runs after the first settlement, outside the lock.
+    virtual void didSettle() {}
 
 private:
+    struct Callbacks;
+    class Handle;
+    class Step;
+
     void add(const RegistrationPtr& registration);
-    void withdraw(const RegistrationPtr& registration);
+    void withdraw(const Registration* registration);
+    // Under mutex_: posts one kind of callback of a registration to its queue.
+    void postLocked(const RegistrationPtr& registration, int kind);
     std::shared_ptr<NQVPromise> self();
 
     // Written under mutex_; read without it by promiseState().
     std::atomic<std::int64_t> state_{Pending};
-    // Guards the lists, the value and the error.
+    // Guards the list, the value and the error.
     std::mutex mutex_;
-    // The pending registrations in registration order; each kind of callback is delivered in it.
-    std::vector<RegistrationPtr> registrations_;
+    // The pending registrations in registration order, linked through each registration (no
+    // allocation per entry); each kind of callback is delivered in this order.
+    RegistrationPtr firstRegistration_;
+    Registration* lastRegistration_ = nullptr;
+    // Set once by settlement, read-only afterwards: delivery tasks read them without the lock.
     std::any value_;
     platform::ErrorPtr error_;
 };

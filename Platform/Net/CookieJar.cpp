@@ -175,11 +175,15 @@ std::vector<HTTPCookiePtr> CookieJar::cookies() const {
 std::vector<HTTPCookiePtr> CookieJar::cookiesForURL(const std::string& url) const {
     auto parsed = URL::parse(url);
     if (!parsed) return {};
+    return cookiesForURL(*parsed);
+}
+
+std::vector<HTTPCookiePtr> CookieJar::cookiesForURL(const URL& url) const {
     std::lock_guard lock(mutex_);
     purgeExpiredLocked();
     std::vector<HTTPCookiePtr> result;
     for (auto& entry : entries_) {
-        if (!entry.cookie->matchesURL(*parsed)) continue;
+        if (!entry.cookie->matchesURL(url)) continue;
         result.push_back(entry.cookie);
         touchLocked(entry);
     }
@@ -187,6 +191,12 @@ std::vector<HTTPCookiePtr> CookieJar::cookiesForURL(const std::string& url) cons
 }
 
 std::optional<std::string> CookieJar::cookieHeaderForURL(const std::string& url) const {
+    auto parsed = URL::parse(url);
+    if (!parsed) return std::nullopt;
+    return cookieHeaderForURL(*parsed);
+}
+
+std::optional<std::string> CookieJar::cookieHeaderForURL(const URL& url) const {
     auto cookies = cookiesForURL(url);
     if (cookies.empty()) return std::nullopt;
     std::stable_sort(cookies.begin(), cookies.end(), [](const HTTPCookiePtr& a, const HTTPCookiePtr& b) {

@@ -52,6 +52,9 @@ public:
     std::vector<HTTPCookiePtr> cookiesForURL(const std::string& url) const;
     // The "Cookie" header value for a request to the URL (longest paths first), absent when none.
     std::optional<std::string> cookieHeaderForURL(const std::string& url) const;
+    // The same for a URL already parsed (the transport has one for every request).
+    std::vector<HTTPCookiePtr> cookiesForURL(const URL& url) const;
+    std::optional<std::string> cookieHeaderForURL(const URL& url) const;
 
     // Stores a cookie, replacing one of the same name, domain and path (which keeps its place).
     // An already expired cookie only removes its namesake; an unacceptable one is ignored.

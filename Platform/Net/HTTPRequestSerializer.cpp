@@ -1,6 +1,8 @@
 #include "Platform/Net/HTTPRequestSerializer.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 #include "Platform/Net/ClientDescription.hpp"
 #include "Platform/Foundation/Text.hpp"
@@ -28,6 +30,35 @@ void appendPairs(const std::string& key, const nlohmann::json& value, std::vecto
     }
 }
 
+// The default header values, formatted again only when what they are made of changes: reading
+// the languages and the client's description is cheap, formatting and transliterating them is
+// not, and an encoder is made for every request. One cache per thread, so no lock.
+const std::string& acceptLanguageValue() {
+    thread_local std::vector<std::string> languages;
+    thread_local std::string value;
+    auto current = preferredLanguages();
+    if (value.empty() || current != languages) {
+        value = acceptLanguageHeaderValue(current);
+        languages = std::move(current);
+    }
+    return value;
+}
+
+const std::string& userAgentValue() {
+    thread_local std::optional<ClientDescription> description;
+    thread_local std::string value;
+    auto current = currentClientDescription();
+    auto fields = [](const ClientDescription& d) {
+        return std::tie(d.executableName, d.bundleIdentifier, d.shortVersion, d.bundleVersion, d.deviceModel,
+                        d.systemVersion, d.screenScale);
+    };
+    if (!description || fields(current) != fields(*description)) {
+        value = userAgentHeaderValue(current);
+        description = std::move(current);
+    }
+    return value;
+}
+
 }  // namespace
 
 std::string parameterText(const nlohmann::json& value) {
@@ -53,8 +84,8 @@ std::string queryStringFromParameters(const nlohmann::json& parameters) {
 }
 
 HTTPRequestSerializer::HTTPRequestSerializer() {
-    defaultHeaders_.set("Accept-Language", acceptLanguageHeaderValue(preferredLanguages()));
-    defaultHeaders_.set("User-Agent", userAgentHeaderValue(currentClientDescription()));
+    defaultHeaders_.set("Accept-Language", acceptLanguageValue());
+    defaultHeaders_.set("User-Agent", userAgentValue());
 }
 
 std::shared_ptr<HTTPRequestSerializer> HTTPRequestSerializer::serializer() {

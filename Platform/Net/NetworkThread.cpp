@@ -336,7 +336,7 @@ bool NetworkThread::attach(Transfer& transfer) {
     if (transfer.callerSetsCookies) {
         transfer.task->markSentWithCookies();
     } else if (const auto& jar = transfer.task->cookieJar()) {
-        if (auto cookies = jar->cookieHeaderForURL(request.url)) {
+        if (auto cookies = jar->cookieHeaderForURL(*url)) {
             list = curl_slist_append(list, ("Cookie: " + *cookies).c_str());
             transfer.task->markSentWithCookies();
         }

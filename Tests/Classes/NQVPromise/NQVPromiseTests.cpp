@@ -265,6 +265,27 @@ TEST_F(PromiseTest, ASourceWithAnotherConsumerSurvivesTheWithdrawalOfADerivedPro
     EXPECT_EQ(events, (Events{"other:x"}));
 }
 
+TEST_F(PromiseTest, ADerivedPromiseLetsGoOfItsSourceOnceSettled) {
+    // Settled by its step, by cancellation, or by whoever holds it: a derived promise no longer
+    // keeps a source that never settles.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        auto source = NQVPromiseProvider::make();
+        std::weak_ptr<NQVPromise> watched = source;
+        auto derived = source->then([](const std::any& v) { return v; });
+        if (way == 0) derived->fulfillWith(1);
+        if (way == 1) derived->cancel();
+        time.runUntilIdle();
+        if (way == 2) {
+            source->fulfillWith(1);
+            time.runUntilIdle();
+        }
+        source.reset();
+        EXPECT_TRUE(watched.expired());
+        EXPECT_NE(derived->promiseState(), NQVPromise::Pending);
+    }
+}
+
 TEST_F(PromiseTest, CancellationTravelsBackThroughWhen) {
     auto followed = NQVPromiseProvider::make();
     int work = 0;
