@@ -21,8 +21,6 @@ unsigned int truncatedDimension(double value) {
     return static_cast<unsigned int>(value);
 }
 
-std::string textOrNull(const std::optional<std::string>& text) { return text ? *text : "(null)"; }
-
 }  // namespace
 
 std::shared_ptr<const ImageAsset> ImageAsset::initWithIdentifier(std::optional<std::string> identifier,
@@ -74,7 +72,7 @@ std::shared_ptr<const ImageAsset> ImageAsset::copyWithSize(Size size) const {
 
 std::string ImageAsset::description() const {
     auto address = url();
-    return fmt::format("<ImageAsset: {}> type={} size={{{}, {}}} url={}", static_cast<const void*>(this), textOrNull(type_),
+    return fmt::format("<ImageAsset: {}> type={} size={{{}, {}}} url={}", static_cast<const void*>(this), type_.value_or("(null)"),
                        size_.width, size_.height, address ? address->absoluteString() : "(null)");
 }
 

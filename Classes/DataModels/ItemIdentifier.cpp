@@ -29,8 +29,6 @@ std::string classNameOf(const ItemIdentifier& item) {
     return name;
 }
 
-std::string textOrNull(const std::optional<std::string>& text) { return text ? *text : "(null)"; }
-
 template <typename Member>
 void archiveField(nlohmann::json& archive, const char* key, const Member& value) {
     auto archived = model_detail::Codec<Member>::archive(value);
@@ -108,8 +106,8 @@ std::size_t ItemIdentifier::hash() const {
 
 std::string ItemIdentifier::description() const {
     return fmt::format("<{}: {}> {{\n  dataType: {}\n  viewType: {}\n  identifier: {}\n}}\n", classNameOf(*this),
-                       static_cast<const void*>(this), textOrNull(dataType_), textOrNull(viewType()),
-                       textOrNull(identifier_));
+                       static_cast<const void*>(this), dataType_.value_or("(null)"), viewType().value_or("(null)"),
+                       identifier_.value_or("(null)"));
 }
 
 std::optional<std::string> ItemIdentifier::viewType() const {
