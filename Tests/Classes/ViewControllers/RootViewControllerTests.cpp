@@ -11,6 +11,7 @@ namespace nqv {
 namespace {
 
 using platform::UserInterfaceIdiom;
+using testing::RecordingOpener;
 using testing::ShellHarness;
 
 std::shared_ptr<WEVNavigationMenuItem> sectionTitled(ShellHarness& shell, const std::string& title) {
@@ -158,15 +159,6 @@ TEST(RootViewController, ItemSelectionOpensPushesOrHandsOnEachKind) {
     EXPECT_EQ(ShellHarness::topClass(*shell.root), "SeriesViewController");
     EXPECT_EQ(ShellHarness::rightButtonImages(*shell.root->topViewController()), std::vector<std::string>{"search"});
 }
-
-class RecordingOpener : public platform::ui::URLOpener {
-public:
-    bool openURL(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 TEST(RootViewController, ItemsThatOpenOutsideGoOnlyAsWebAddressesThroughTheOpener) {
     ShellHarness shell;

@@ -4,6 +4,8 @@
 // no work is queued, no request is in flight and transitions and fades have ended.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,16 @@
 #include "Tests/Support/StandInFixture.hpp"
 
 namespace nqv::testing {
+
+// Keeps the addresses handed to the platform to open outside the application.
+class RecordingOpener : public platform::ui::URLOpener {
+public:
+    bool openURL(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> opened;
+};
 
 inline void settleShell(double step = 0.5) {
     auto& loop = platform::RunLoop::main();

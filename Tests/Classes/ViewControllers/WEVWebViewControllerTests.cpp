@@ -13,18 +13,10 @@
 namespace nqv {
 namespace {
 
+using testing::RecordingOpener;
 using testing::ShellHarness;
 using testing::StandInFixture;
 namespace web = platform::web;
-
-class RecordingOpener : public platform::ui::URLOpener {
-public:
-    bool openURL(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> opened;
-};
 
 std::shared_ptr<WEVNavigationMenuItem> webEntry(const char* title, const char* dataType, const std::string& url) {
     auto entry = std::make_shared<WEVNavigationMenuItem>();
