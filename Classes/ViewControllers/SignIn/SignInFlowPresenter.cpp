@@ -5,6 +5,8 @@
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/ViewControllers/ItemSelectionDelegate.hpp"
 #include "Classes/ViewControllers/UserProfile/WEVLoginViewController.hpp"
+#include "Platform/UIKit/Color.hpp"
+#include "Platform/UIKit/NavigationBar.hpp"
 #include "Platform/UIKit/NavigationController.hpp"
 
 namespace nqv {
@@ -32,6 +34,9 @@ void SignInFlowPresenter::showScreenOfTask(LoginTaskManager& manager, LoginTask&
         navigation = std::make_shared<NavigationController>();
         navigation->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
         navigation->setPreferredContentSize(Size{500, 500});
+        // The app's dark bar: the logo on the introduction is drawn for it.
+        navigation->navigationBar().setBarTintColor(Color::black());
+        navigation->navigationBar().titleLabel().setTextColor(Color::whiteColor());
         manager.setNavController(navigation);
         if (auto host = hostOf(manager)) host->presentViewController(navigation, Animated::Yes);
     }

@@ -37,7 +37,10 @@ void LoginWebViewController::viewDidLoad() {
     root.addSubview(chooseProviderButton_);
     pinEdgesToSuperviewEdgesExcluding(*chooseProviderButton_, {}, Edge::Top);
     setDimension(*chooseProviderButton_, Dimension::Height, 44);
-    pinEdgesToSuperviewEdgesExcluding(*webView_, {}, Edge::Bottom);
+    // Below the navigation bar: the page's first lines are the provider's own heading and fields.
+    pinEdgeToSuperviewEdge(*webView_, Edge::Left);
+    pinEdgeToSuperviewEdge(*webView_, Edge::Right);
+    pinToTopLayoutGuide(*webView_, topLayoutGuide());
     pinEdge(*webView_, Edge::Bottom, Edge::Top, *chooseProviderButton_);
     std::weak_ptr<LoginWebViewController> weak = self;
     addControlAction(*chooseProviderButton_, ControlEvent::kTouchUpInside, [weak](Control&) {

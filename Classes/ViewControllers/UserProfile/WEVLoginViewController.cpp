@@ -3,12 +3,15 @@
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/Metrics/NQVMetrics.hpp"
 #include "Platform/UIKit/BarButtonItem.hpp"
+#include "Platform/UIKit/Color.hpp"
 #include "Platform/UIKit/NavigationItem.hpp"
 
 namespace nqv {
 
 void WEVLoginViewController::viewDidLoad() {
     WEVViewController::viewDidLoad();
+    // The form sheet shows the screen's own view: without a colour the dimmed screen behind shows through.
+    view()->setBackgroundColor(platform::ui::Color::whiteColor());
     // Weak: the bar may hold its items longer than the screen.
     std::weak_ptr<WEVLoginViewController> weak = sharedAs<WEVLoginViewController>();
     navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withSystemItem(
