@@ -6,6 +6,7 @@
 #include "Classes/DataModels/AffiliateDataModel.hpp"
 #include "Classes/Metrics/NQVMetrics.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/SignIn/SignInSteps.hpp"
 #include "Platform/AV/AudioSession.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/CrashReporter.hpp"
@@ -32,7 +33,9 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const nlohman
     window_ = std::make_shared<ui::Window>();
     launchSteps_.push_back("window");
 
-    // 4-5. The context, and the cast manager linked with it both ways.
+    // 4-5. The context, and the cast manager linked with it both ways. Flows it starts to sign a
+    // viewer in run the sign-in screens.
+    installSignInFlow();
     context_ = ApplicationContext::make();
     launchSteps_.push_back("context");
     auto chromecast = std::make_shared<ChromecastManager>();

@@ -37,7 +37,7 @@ bool matchesWholly(const std::string& pattern, const std::string& text) {
 
 bool ValidationUtils::isValidEmail(const std::optional<std::string>& email) {
     if (!email) return false;
-    return matchesWholly("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}", *email);
+    return matchesWholly("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,63}", *email);
 }
 
 bool ValidationUtils::isValidUsername(const std::optional<std::string>& username) {

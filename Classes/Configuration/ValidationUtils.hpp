@@ -12,7 +12,8 @@ class ValidationUtils {
 public:
     ValidationUtils() = delete;
 
-    // The whole text matches "[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,4}"; an absent text fails.
+    // The whole text matches "[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,63}" (top-level domains such as
+    // ".museum" and ".online" are real); an absent text fails.
     static bool isValidEmail(const std::optional<std::string>& email);
     // 3 to 14 UTF-16 code units; an absent text fails.
     static bool isValidUsername(const std::optional<std::string>& username);

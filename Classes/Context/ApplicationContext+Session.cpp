@@ -19,6 +19,7 @@
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
 #include "Classes/QXResponses/QXAffiliateResponses.hpp"
 #include "Classes/Session/QXSessionUtils.hpp"
+#include "Classes/Session/ProviderLoginCredentials.hpp"
 #include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Foundation/Precondition.hpp"
@@ -140,6 +141,7 @@ Promise<None> ApplicationContext::signOut() {
     // Signing out twice (two confirmations racing) is harmless: the second does nothing.
     if (!isSignedIn()) return Promise<None>::fulfilled(None{});
     QXSessionUtils::deleteDeviceRegistrationToken();
+    ProviderLoginCredentials::remove();
     NQVCookieManager::deleteAllCookies();
     // Replies fetched with the viewer's cookies are theirs alone.
     platform::net::URLCache::shared()->removeCachedResponsesSentWithCookies();

@@ -1,12 +1,13 @@
 #pragma once
 // One sign-in flow: an ordered chain of steps sharing one LoginModel and one new QXSession, that
 // settles the promise the context handed out: fulfilled with the session after the last step,
-// rejected with the cancellation error ("com.nqv" 2125121000) when the viewer cancels.
+// rejected with the cancellation error ("com.nqv" 2125121000) when the viewer cancels. The promise
+// settles once; a later fulfil or reject changes nothing.
 //
-// The steps are pluggable (the screens of each step come with the sign-in screens): a step is
-// started with the manager and calls `next(self)` when done, or `cancel()`. The introduction step
-// comes first only when the flow was made with an intro screen. Main queue only. The delegate
-// (the presenter) and the context are held weakly; the flow owns its steps, model and session.
+// The steps and the presenter of their screens come from the screens' layer (`setStepFactory`,
+// `setPresenter`); without a presenter screens are made but not shown (tests of the chain alone).
+// Main queue only. The delegate (the presenter's host) and the context are held weakly; the flow
+// owns its steps, model, session and navigation controller.
 
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Classes/Login/LoginModel.hpp"
+#include "Classes/Login/LoginTask.hpp"
 #include "Classes/Session/QXSession.hpp"
 #include "Classes/NQVPromise/Promise.hpp"
 
@@ -23,18 +25,19 @@ class ApplicationContext;
 class ItemSelectionDelegate;
 class LoginTaskManager;
 
-// One step of the flow.
-class LoginTask {
+// Shows the flow's screens: configures a step's new screen, opens the form sheet with the first
+// one and pushes the rest; pops back to a step's screen; dismisses the form sheet.
+class LoginFlowPresenter {
 public:
-    virtual ~LoginTask() = default;
-    virtual std::string name() const = 0;
-    // Starts the step; it calls manager.next(this) when done (or manager.cancel()).
-    virtual void start(LoginTaskManager& manager) = 0;
+    virtual ~LoginFlowPresenter() = default;
+    // Called after `execute` of a step that has a screen.
+    virtual void showScreenOfTask(LoginTaskManager& manager, LoginTask& task) = 0;
+    // Pops to the step's screen, animated, when it is on the flow's stack.
+    virtual void popToScreenOfTask(LoginTaskManager& manager, LoginTask& task) = 0;
+    virtual void exitUIFlow(LoginTaskManager& manager) = 0;
 };
 
-using LoginTaskPtr = std::shared_ptr<LoginTask>;
-
-class LoginTaskManager : public std::enable_shared_from_this<LoginTaskManager> {
+class LoginTaskManager : public TaskManager, public std::enable_shared_from_this<LoginTaskManager> {
 public:
     // Makes the steps of a flow (the intro flag tells whether the introduction comes first).
     using StepFactory = std::function<std::vector<LoginTaskPtr>(bool useIntroScreen)>;
@@ -43,6 +46,7 @@ public:
     // The steps every new flow gets; none until the sign-in screens install theirs, in which case
     // a flow ends at once with its session (and its viewer, if a step set one).
     static void setStepFactory(StepFactory factory);
+    static void setPresenter(std::shared_ptr<LoginFlowPresenter> presenter);
 
     bool useIntroScreen() const { return useIntroScreen_; }
     void setPromise(PromiseProvider<QXSessionPtr> promise) { promise_ = std::move(promise); }
@@ -54,19 +58,27 @@ public:
     const LoginModelPtr& loginModel() const { return loginModel_; }
     const QXSessionPtr& session() const { return session_; }
     const std::vector<LoginTaskPtr>& steps() const { return steps_; }
-    void setSteps(std::vector<LoginTaskPtr> steps) { steps_ = std::move(steps); }
+    // Replaces the chain, wiring each step to this flow as the factory's steps are.
+    void setSteps(std::vector<LoginTaskPtr> steps);
     bool isFinished() const { return finished_; }
+    // The form sheet's navigation controller, made by the presenter with the first screen.
+    const std::shared_ptr<platform::ui::ViewController>& navController() const { return navController_; }
+    void setNavController(std::shared_ptr<platform::ui::ViewController> controller) { navController_ = std::move(controller); }
 
-    // Starts the step after `sender`; the first with none. After the last step the flow ends
-    // and fulfils its promise with the session (its current user from the login model's user
-    // when the session has none yet).
-    void next(const LoginTask* sender = nullptr);
-    // The viewer cancelled: the promise rejects with the cancellation error.
-    void cancel();
+    // Runs the step after `sender`, the first with none; after the last step the flow is
+    // dismissed and the promise fulfilled with the session.
+    void next(const LoginTask* sender = nullptr) override;
+    // Runs the step before `sender` again (popping back to its screen); nothing from the first.
+    void previous(const LoginTask* sender) override;
+    void onComplete(const LoginTask* sender) override { next(sender); }
+    // The viewer cancelled: dismissed, and the promise rejects with the cancellation error.
+    void cancel() override;
+    void executeTask(const LoginTaskPtr& task);
+    void exitUIFlow();
 
 private:
     explicit LoginTaskManager(bool useIntroScreen);
-    void finish();
+    std::size_t indexOf(const LoginTask* sender) const;
 
     bool useIntroScreen_;
     bool finished_ = false;
@@ -76,6 +88,8 @@ private:
     LoginModelPtr loginModel_;
     QXSessionPtr session_;
     std::vector<LoginTaskPtr> steps_;
+    std::shared_ptr<LoginFlowPresenter> presenter_;
+    std::shared_ptr<platform::ui::ViewController> navController_;
 };
 
 using LoginTaskManagerPtr = std::shared_ptr<LoginTaskManager>;

@@ -7,6 +7,7 @@
 #include "Classes/QXResponses/QXCountry+Extensions.hpp"
 #include "Classes/Session/UserDataModel.hpp"
 #include "Classes/DataModels/AffiliateErrorListDataModel.hpp"
+#include "Classes/Login/LoginTaskManager.hpp"
 #include "Classes/Session/QXSessionUtils.hpp"
 #include "Classes/Configuration/QXUrlRegistry.hpp"
 #include "Classes/Utils/UDID.hpp"
@@ -37,6 +38,11 @@ Hooks defaultHooks() {
         {"countries", [] { QXCountryExtensions::resetForTesting(); }},
         {"alerts", [] { platform::ui::AlertCenter::shared().resetForTesting(); }},
         {"analytics", [] { platform::analytics::AnalyticsTracker::shared().resetForTesting(); }},
+        {"sign-in flow",
+         [] {
+             LoginTaskManager::setStepFactory(nullptr);
+             LoginTaskManager::setPresenter(nullptr);
+         }},
     };
 }
 

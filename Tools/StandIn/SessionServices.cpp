@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "Tools/StandIn/ProviderLoginPages.hpp"
 #include "Tools/StandIn/RequestLimits.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
@@ -216,6 +217,8 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     static const std::regex& kMarker = *new std::regex("^/qx/[^/]+/marker/get/([^/]+)$");
     static const std::regex& kSaveMarker = *new std::regex("^/qx/[^/]+/marker/save$");
     static const std::regex& kContinueWatching = *new std::regex("^/qx/[^/]+/user/continuewatching$");
+
+    if (auto page = ProviderLoginPages::answer(request)) return page;
 
     const std::string& path = request.path;
     const bool isGet = request.method == "GET";

@@ -429,6 +429,7 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
         response.status = reply->status;
         // The viewer's own state: never kept by a cache.
         response.set_header("Cache-Control", "no-store");
+        for (const auto& [name, value] : reply->headers.fields()) response.headers.emplace(name, value);
         for (const auto& cookie : reply->setCookies) response.headers.emplace("Set-Cookie", cookie);
         response.set_content(withOwnAddress(reply->body), reply->contentType.c_str());
         return;

@@ -27,21 +27,21 @@ protected:
 class SignInAsViewerStep : public LoginTask {
 public:
     std::string name() const override { return "signInAsViewer"; }
-    void start(LoginTaskManager& manager) override {
+    void execute() override {
         auto user = std::make_shared<UserDataModel>();
         user->setTkey(std::string("U1"));
         auto affiliate = std::make_shared<AffiliateDataModel>();
         affiliate->setCode(std::string("CABLECO"));
         user->setAffiliate(affiliate);
-        manager.loginModel()->setUser(user);
-        manager.next(this);
+        context()->setUser(user);
+        onComplete();
     }
 };
 
 class CancelStep : public LoginTask {
 public:
     std::string name() const override { return "cancel"; }
-    void start(LoginTaskManager& manager) override { manager.cancel(); }
+    void execute() override { taskManager()->cancel(); }
 };
 
 TEST_F(ApplicationContextSessionTest, StartUpWithAStoredTokenSignsIn) {

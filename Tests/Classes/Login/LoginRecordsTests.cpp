@@ -91,9 +91,10 @@ class RecordingStep : public LoginTask {
 public:
     explicit RecordingStep(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
     std::string name() const override { return name_; }
-    void start(LoginTaskManager& manager) override {
+    void execute() override {
+        LoginTask::execute();
         log_.push_back(name_);
-        manager.next(this);
+        onComplete();
     }
 
 private:

@@ -21,7 +21,7 @@ using testing::ShellHarness;
 class CancellingStep : public LoginTask {
 public:
     std::string name() const override { return "cancel"; }
-    void start(LoginTaskManager& manager) override { manager.cancel(); }
+    void execute() override { taskManager()->cancel(); }
 };
 
 struct PlayFixture {

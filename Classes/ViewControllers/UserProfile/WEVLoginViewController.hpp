@@ -1,0 +1,33 @@
+#pragma once
+// The base of every sign-in screen: the flow's manager (weak) and a Cancel button on the screen's
+// own navigation item that cancels the whole flow. Subclasses replace `cancelPressed` where their
+// Cancel means something else. Main thread only.
+
+#include <memory>
+
+#include "Classes/Login/LoginTask.hpp"
+#include "Classes/ViewControllers/WEVViewController.hpp"
+
+namespace nqv {
+
+class WEVLoginViewController : public WEVViewController {
+public:
+    std::string className() const override { return "WEVLoginViewController"; }
+    // Puts the Cancel button on the screen's navigation item.
+    void viewDidLoad() override;
+
+    std::shared_ptr<TaskManager> taskManager() const { return taskManager_.lock(); }
+    void setTaskManager(std::weak_ptr<TaskManager> manager) { taskManager_ = std::move(manager); }
+
+    virtual void cancelPressed();
+
+protected:
+    // The page view of a one-part path with a registration point (no context, no page view).
+    void recordPage(const std::string& page, std::int64_t registrationPoint) const;
+    void recordPage(const std::string& page, std::int64_t registrationPoint, const std::string& affiliateName) const;
+
+private:
+    std::weak_ptr<TaskManager> taskManager_;
+};
+
+}  // namespace nqv
