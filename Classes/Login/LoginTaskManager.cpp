@@ -114,6 +114,10 @@ void LoginTaskManager::executeTask(const LoginTaskPtr& task) {
 
 void LoginTaskManager::exitUIFlow() {
     if (presenter_) presenter_->exitUIFlow(*this);
+    // The screens hold the application context, which holds this flow: an ended flow lets go of
+    // them, or the context, the flow and every screen would keep one another alive.
+    for (const auto& step : steps_) step->setViewController(nullptr);
+    navController_.reset();
 }
 
 }  // namespace nqv

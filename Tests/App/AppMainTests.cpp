@@ -80,7 +80,7 @@ EntryRun runEntry(std::optional<int> namedPort = std::nullopt, const char* regio
 }
 
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool printedHas(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // How many different colours a PNG holds: a blank screen has one or two.
 std::size_t coloursIn(const std::filesystem::path& file) {
@@ -102,11 +102,11 @@ TEST(AppMainTests, FreshRunStartsItsOwnStandInAndShowsTheHomeScreen) {
     EXPECT_EQ(run.status, 0) << run.errors;
     const auto& printed = run.printed;
     EXPECT_GT(run.startedPort, 0) << printed;
-    EXPECT_TRUE(contains(printed, "== [NQVQXlogo] ==")) << printed;
-    EXPECT_TRUE(contains(printed, "[1] menu")) << printed;
-    EXPECT_TRUE(contains(printed, "[2] search")) << printed;
-    EXPECT_TRUE(contains(printed, "Home\n")) << printed;
-    EXPECT_TRUE(contains(printed, "PhoneWelcomeViewController")) << printed;
+    EXPECT_TRUE(printedHas(printed, "== [NQVQXlogo] ==")) << printed;
+    EXPECT_TRUE(printedHas(printed, "[1] menu")) << printed;
+    EXPECT_TRUE(printedHas(printed, "[2] search")) << printed;
+    EXPECT_TRUE(printedHas(printed, "Home\n")) << printed;
+    EXPECT_TRUE(printedHas(printed, "PhoneWelcomeViewController")) << printed;
     // The stand-in it started is gone again.
     EXPECT_FALSE(app::isListening(run.startedPort));
 }
@@ -121,9 +121,9 @@ TEST(AppMainTests, TappingASectionTitleShowsTheSectionAndWritesASnapshot) {
         std::filesystem::remove(shot);
         const auto run = runEntry(std::nullopt, kRegion_US, "tap \"Movies\"\n", {"--device", device, "--snapshot", shot.string()});
         EXPECT_EQ(run.status, 0) << run.errors << run.printed;
-        EXPECT_TRUE(contains(run.printed, "> tap \"Movies\"\n== Movies ==\n")) << run.printed;
-        EXPECT_TRUE(contains(run.printed, "category \u00B7 WEVCategoryViewController")) << run.printed;
-        EXPECT_TRUE(contains(run.printed, "Wrote " + shot.string())) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed, "> tap \"Movies\"\n== Movies ==\n")) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed, "category \u00B7 WEVCategoryViewController")) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed, "Wrote " + shot.string())) << run.printed;
         EXPECT_GT(coloursIn(shot), 3u) << "the snapshot is not blank";
         auto image = platform::ui::Image::fromFile(shot);
         ASSERT_NE(image, nullptr);
@@ -150,11 +150,11 @@ TEST(AppMainTests, CommandsMoveThroughTheMenuAndBack) {
     EXPECT_EQ(run.status, 0) << run.errors << run.printed;
     // The menu lists the sections, the sign-in entry and the settings button.
     for (const char* entry : {"] Home", "] Series", "] Movies", "] Documentaries", "] Collections", "] Sign In", "] Settings"}) {
-        EXPECT_TRUE(contains(run.printed, entry)) << entry << "\n" << run.printed;
+        EXPECT_TRUE(printedHas(run.printed, entry)) << entry << "\n" << run.printed;
     }
-    EXPECT_TRUE(contains(run.printed, "SettingsFormViewController")) << run.printed;
-    EXPECT_TRUE(contains(run.printed, "== Series ==")) << run.printed;
-    EXPECT_TRUE(contains(run.printed, "subMenu \u00B7 PhoneMenuViewController")) << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "SettingsFormViewController")) << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "== Series ==")) << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "subMenu \u00B7 PhoneMenuViewController")) << run.printed;
     EXPECT_GT(coloursIn(shot), 3u);
     std::filesystem::remove(shot);
 }
@@ -177,7 +177,7 @@ TEST(AppMainTests, AFailingCommandEndsTheRunWithAMessage) {
         SCOPED_TRACE(c.input);
         const auto run = runEntry(std::nullopt, kRegion_US, c.input);
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(contains(run.errors, c.message)) << run.errors;
+        EXPECT_TRUE(printedHas(run.errors, c.message)) << run.errors;
     }
 }
 
@@ -185,12 +185,12 @@ TEST(AppMainTests, HelpExplainsAndBadOptionsAreRefused) {
     std::ostringstream out, err;
     std::istringstream in;
     EXPECT_EQ(app::runApplication({"--help"}, in, out, err), 0);
-    EXPECT_TRUE(contains(out.str(), "tap \"TEXT\"")) << out.str();
-    EXPECT_TRUE(contains(out.str(), "--device phone|tablet"));
+    EXPECT_TRUE(printedHas(out.str(), "tap \"TEXT\"")) << out.str();
+    EXPECT_TRUE(printedHas(out.str(), "--device phone|tablet"));
     EXPECT_EQ(app::runApplication({"--device", "watch"}, in, out, err), 1);
-    EXPECT_TRUE(contains(err.str(), "--device takes")) << err.str();
+    EXPECT_TRUE(printedHas(err.str(), "--device takes")) << err.str();
     EXPECT_EQ(app::runApplication({"--frobnicate"}, in, out, err), 1);
-    EXPECT_TRUE(contains(err.str(), "unknown option \"--frobnicate\""));
+    EXPECT_TRUE(printedHas(err.str(), "unknown option \"--frobnicate\""));
 }
 
 // Every region the configuration offers has its own catalogue; the menu comes with the
@@ -211,8 +211,8 @@ TEST(AppMainTests, EachRegionShowsItsOwnMenu) {
         SCOPED_TRACE(c.region);
         const auto run = runEntry(std::nullopt, c.region, "tap 1\n");
         EXPECT_EQ(run.status, 0) << run.errors;
-        EXPECT_TRUE(contains(run.printed, std::string(c.home) + "\n")) << run.printed;
-        EXPECT_TRUE(contains(run.printed, c.menuEntry)) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed, std::string(c.home) + "\n")) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed, c.menuEntry)) << run.printed;
     }
 }
 
@@ -243,8 +243,8 @@ TEST(AppMainTests, ANamedStandInIsUsedAndNoneIsStarted) {
     const auto run = runEntry(external.port());
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.startedPort, 0) << run.printed;
-    EXPECT_TRUE(contains(run.printed, "Using the stand-in service at 127.0.0.1:" + std::to_string(external.port())));
-    EXPECT_TRUE(contains(run.printed, "PhoneWelcomeViewController")) << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "Using the stand-in service at 127.0.0.1:" + std::to_string(external.port())));
+    EXPECT_TRUE(printedHas(run.printed, "PhoneWelcomeViewController")) << run.printed;
     EXPECT_GT(external.requestCount(), 0u);
 }
 
@@ -253,7 +253,7 @@ TEST(AppMainTests, ANamedStandInThatDoesNotAnswerIsAnErrorAndNothingIsStartedInI
     const auto run = runEntry(port);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.startedPort, 0);
-    EXPECT_TRUE(contains(run.errors, "nothing answers at 127.0.0.1:" + std::to_string(port))) << run.errors;
+    EXPECT_TRUE(printedHas(run.errors, "nothing answers at 127.0.0.1:" + std::to_string(port))) << run.errors;
     EXPECT_FALSE(app::isListening(port));
 }
 
@@ -264,8 +264,8 @@ TEST(AppMainTests, AStoredTokenSignsInAtStartAndTheMenuShowsTheSignedInEntries) 
     QXSessionUtils::deleteDeviceRegistrationToken();
 
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_TRUE(contains(run.printed, "] Watchlist")) << run.printed;
-    EXPECT_FALSE(contains(run.printed, "] Sign In")) << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "] Watchlist")) << run.printed;
+    EXPECT_FALSE(printedHas(run.printed, "] Sign In")) << run.printed;
 }
 
 // The service renews the registration at sign-in; when the state folder cannot take it, the run

@@ -15,6 +15,7 @@
 #include "Classes/Context/ApplicationPlaybackContext.hpp"
 #include "Classes/DataModels/FeatureDataModel.hpp"
 #include "Classes/DataModels/ItemIdentifier.hpp"
+#include "Classes/NQVNetworking/NQVNetworking.hpp"
 #include "Classes/QXResponses/QXVideoPlaybackResponses.hpp"
 #include "Classes/Video/FPSViewModel.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
@@ -42,6 +43,8 @@ protected:
     }
     void TearDown() override {
         viewModel.reset();
+        // Requests a test leaves behind (the session's device check) end before the stand-in goes.
+        platform::RunLoop::main().runUntil([] { return NQVNetworking::requestsInFlight() == 0; }, 10);
         platform::RunLoop::main().runUntilIdle();
         platform::ui::AlertCenter::shared().resetForTesting();
         SessionTest::TearDown();

@@ -35,6 +35,9 @@ class SignInFlowTest : public ::testing::Test {
 protected:
     SignInFlowTest() { installSignInFlow(); }
     ~SignInFlowTest() override {
+        // A flow a test leaves open is cancelled, so that its screens let go of the context.
+        if (auto flow = shell.context->loginTaskQueue(); flow && !flow->isFinished()) flow->cancel();
+        shell.settle();
         LoginTaskManager::setStepFactory(nullptr);
         LoginTaskManager::setPresenter(nullptr);
     }
