@@ -234,6 +234,18 @@ void NQVPromise::withdraw(const Registration* registration) {
     if (!waitedFor) cancel();
 }
 
+void NQVPromise::cancelled(Work work) {
+    Work unused;
+    {
+        std::lock_guard lock(mutex_);
+        if (state_.load(std::memory_order_relaxed) == Pending) {
+            unused = exchangeCancellationWork(std::move(work));
+        } else {
+            unused = std::move(work);
+        }
+    }
+}
+
 void NQVPromise::settleFulfilled(std::any value) {
     // Taken out under the lock, destroyed after it: they may own anything.
     RegistrationPtr registrations;

@@ -72,6 +72,10 @@ public:
     // Read from any thread.
     std::int64_t promiseState() const { return state_.load(std::memory_order_acquire); }
 
+    // A settled promise is never cancelled: work installed after it settled (a follower's delivery
+    // can win the race with its own set-up) is dropped at once instead of keeping what it holds.
+    void cancelled(Work work) override;
+
 protected:
     NQVPromise();
 

@@ -28,6 +28,11 @@ NQVPromiseCancelable::Work NQVPromiseCancelable::takeCancellationWork() {
     return std::exchange(onCancel_, nullptr);
 }
 
+NQVPromiseCancelable::Work NQVPromiseCancelable::exchangeCancellationWork(Work work) {
+    std::lock_guard lock(workMutex_);
+    return std::exchange(onCancel_, std::move(work));
+}
+
 void NQVPromiseCancelable::cancel() {
     // Keep ourselves alive while the work runs: it may drop the last outside reference.
     auto keepAlive = weak_from_this().lock();

@@ -36,6 +36,8 @@ protected:
     void dropCancellationWork();
     // Takes the installed work out of its slot, leaving none; the caller destroys it.
     Work takeCancellationWork();
+    // Installs the work and hands back the one it replaces; the caller destroys that.
+    Work exchangeCancellationWork(Work work);
 
 private:
     std::atomic<bool> canceled_{false};
