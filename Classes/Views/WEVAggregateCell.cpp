@@ -7,6 +7,7 @@
 #include "Classes/DataModels/ItemDataModel.hpp"
 #include "Classes/Session/PlaybackMarker.hpp"
 #include "Classes/Views/UIView+ImageAsset.hpp"
+#include "Classes/Views/WEVAggregateCellBinding.hpp"
 #include "Classes/Views/UIView+NQVLayout.hpp"
 #include "Platform/UIKit/AutoLayout.hpp"
 #include "Platform/UIKit/Device.hpp"
@@ -87,33 +88,19 @@ void WEVAggregateCell::setItem(const std::shared_ptr<const ItemIdentifier>& item
     commonSetupWithItemId(item ? item->assetURN() : std::nullopt);
     showRating(viewModel_ && viewModel_->showRating());
     constrainAspectRatioUsingTemplateImage(viewModel_ ? viewModel_->templateImage() : nullptr);
-    if (viewModel_ && viewModel_->promise()) {
-        std::weak_ptr<View> weakSelf = weak_from_this();
-        loads_.setFill(viewModel_->promise()->done(
-            [weakSelf, context](const None&) {
-                auto self = std::static_pointer_cast<WEVAggregateCell>(weakSelf.lock());
-                if (self) self->populateFromModel(self->viewModel_, context);
-            },
-            platform::DispatchQueue::main()));
-    }
+    aggregate_cell::fillWhenLoaded(*this, loads_, context);
     contentView().setNeedsUpdateConstraints();
 }
 
 void WEVAggregateCell::setDataModel(const std::shared_ptr<const ItemDataModel>& model,
                                     const std::shared_ptr<ApplicationContext>& context,
                                     const std::shared_ptr<const ItemIdentifier>& parent) {
-    setItem(model ? model->item() : nullptr, nullptr, nullptr);
-    if (!viewModel_) return;
-    viewModel_->setDataModel(model, parent);
-    populateFromModel(viewModel_, context);
+    aggregate_cell::showDataModel(*this, model, context, parent);
 }
 
 void WEVAggregateCell::setExtraDataModel(const std::shared_ptr<const ExtraDataModel>& model,
                                          const std::shared_ptr<ApplicationContext>& context) {
-    setItem(model ? model->item() : nullptr, nullptr, nullptr);
-    if (!viewModel_ || !model) return;
-    viewModel_->setExtraDataModel(model);
-    populateFromModel(viewModel_, context);
+    aggregate_cell::showExtraDataModel(*this, model, context);
 }
 
 void WEVAggregateCell::populateFromModel(const std::shared_ptr<AggregateViewModel>& model,

@@ -8,6 +8,7 @@
 #include "Classes/Views/RemoteImageView+Fade.hpp"
 #include "Classes/Views/UIView+NQVLayout.hpp"
 #include "Classes/Views/WEVAggregateCell.hpp"
+#include "Classes/Views/WEVAggregateCellBinding.hpp"
 #include "Platform/UIKit/AutoLayout.hpp"
 #include "Platform/UIKit/Device.hpp"
 
@@ -81,33 +82,19 @@ void WEVAggregateCollectionViewCell::setItem(const std::shared_ptr<const ItemIde
     commonSetupWithItemId(item ? item->assetURN() : std::nullopt);
     showRating(viewModel_ && viewModel_->showRating());
     // FIXME: the watchlist entry's delete button comes with the watchlist rows.
-    if (viewModel_ && viewModel_->promise()) {
-        std::weak_ptr<View> weakSelf = weak_from_this();
-        loads_.setFill(viewModel_->promise()->done(
-            [weakSelf, context](const None&) {
-                auto self = std::static_pointer_cast<WEVAggregateCollectionViewCell>(weakSelf.lock());
-                if (self) self->populateFromModel(self->viewModel_, context);
-            },
-            platform::DispatchQueue::main()));
-    }
+    aggregate_cell::fillWhenLoaded(*this, loads_, context);
     contentView().setNeedsUpdateConstraints();
 }
 
 void WEVAggregateCollectionViewCell::setDataModel(const std::shared_ptr<const ItemDataModel>& model,
                                                   const std::shared_ptr<ApplicationContext>& context,
                                                   const std::shared_ptr<const ItemIdentifier>& parent) {
-    setItem(model ? model->item() : nullptr, nullptr, nullptr);
-    if (!viewModel_) return;
-    viewModel_->setDataModel(model, parent);
-    populateFromModel(viewModel_, context);
+    aggregate_cell::showDataModel(*this, model, context, parent);
 }
 
 void WEVAggregateCollectionViewCell::setExtraDataModel(const std::shared_ptr<const ExtraDataModel>& model,
                                                        const std::shared_ptr<ApplicationContext>& context) {
-    setItem(model ? model->item() : nullptr, nullptr, nullptr);
-    if (!viewModel_ || !model) return;
-    viewModel_->setExtraDataModel(model);
-    populateFromModel(viewModel_, context);
+    aggregate_cell::showExtraDataModel(*this, model, context);
 }
 
 void WEVAggregateCollectionViewCell::configureWithAssetCollectionItemViewModel(const AssetCollectionItemViewModel& entry) {
