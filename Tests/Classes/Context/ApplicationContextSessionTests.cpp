@@ -170,7 +170,9 @@ TEST_F(ApplicationContextSessionTest, SignInOperationsRefuseOtherThreadsAndLeave
     auto context = ApplicationContext::make();
     installProviders();
     auto session = signedInSession();
-    context->processNewSession(session);
+    // Signed in without the device check a new session starts: its reply would outlive the test.
+    context->setSession(session);
+    context->setSignedIn(true);
     struct Case {
         const char* name;
         std::function<void()> call;

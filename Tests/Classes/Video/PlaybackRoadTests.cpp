@@ -2,6 +2,8 @@
 // play session, key request, readiness at the start time, play, resume points, seeks, captions,
 // subtitles, an audio switch, the end, and the stop; then the roads that fail.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "Categories/NSError+NQV.hpp"
@@ -69,7 +71,10 @@ TEST_F(PlaybackTest, AProgrammePlaysFromItsStartTimeToItsEndAndStopsItsSession) 
     EXPECT_TRUE(nqv_wasCanceled(interrupted.error));
     EXPECT_FALSE(settle(second).error);
     waitForRequests("/marker/save", 4);
-    EXPECT_EQ(savedPositions().back(), 1290);
+    // Saves go out side by side, so the stand-in may record them in either order.
+    auto saved = savedPositions();
+    EXPECT_NE(std::find(saved.begin(), saved.end(), 1290), saved.end());
+    EXPECT_EQ(std::find(saved.begin(), saved.end(), 645), saved.end()) << "the interrupted seek saves nothing";
     EXPECT_DOUBLE_EQ(viewModel->position(), 1290);
     EXPECT_FALSE(settle(viewModel->scrubSeconds(-10)).error);
     EXPECT_DOUBLE_EQ(viewModel->position(), 1280);
