@@ -132,7 +132,7 @@ std::string describeFileRead(const FileContents& contents, std::uint64_t sizeLim
 }
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         std::filesystem::perms permissions, std::error_code* error) {
+                         std::filesystem::perms permissions, std::error_code* error, FileDurability durability) {
     auto fail = [&](std::error_code code) {
         if (error) *error = code;
         return false;
@@ -150,7 +150,8 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
     if (created < 0) return fail(std::make_error_code(std::errc::file_exists));
     Descriptor descriptor(created);
     bool written = ::fchmod(descriptor.get(), static_cast<mode_t>(permissions)) == 0 &&
-                   writeAll(descriptor.get(), bytes) && ::fsync(descriptor.get()) == 0;
+                   writeAll(descriptor.get(), bytes) &&
+                   (durability == FileDurability::Unsynced || ::fsync(descriptor.get()) == 0);
     std::error_code failure = written ? std::error_code() : lastError();
     if (!descriptor.close() && written) {
         written = false;
@@ -164,9 +165,11 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         ::unlink(temporary.c_str());
         return fail(failure);
     }
-    // The rename itself is made durable by syncing the folder (best effort: some file systems refuse).
-    Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() >= 0) ::fsync(folder.get());
+    if (durability == FileDurability::Synced) {
+        // The rename itself is made durable by syncing the folder (best effort: some file systems refuse).
+        Descriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.get() >= 0) ::fsync(folder.get());
+    }
     if (error) error->clear();
     return true;
 }

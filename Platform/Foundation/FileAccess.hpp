@@ -52,10 +52,15 @@ std::optional<std::string> contentsOfFile(const std::filesystem::path& file,
 // A short English reason for a failed read, for logs ("a FIFO, device or folder", "larger than ...").
 std::string describeFileRead(const FileContents& contents, std::uint64_t sizeLimit);
 
+// Whether a written file must survive a crash of the machine. Caches that check what they read
+// back (and drop what does not check out) skip the syncs, which can take tens of milliseconds.
+enum class FileDurability { Synced, Unsynced };
+
 // Writes `bytes` as the whole new contents of `file` with exactly `permissions`. False (and
 // `error` set) when it could not be written; the previous file is then left as it was.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         std::filesystem::perms permissions, std::error_code* error = nullptr);
+                         std::filesystem::perms permissions, std::error_code* error = nullptr,
+                         FileDurability durability = FileDurability::Synced);
 
 // Renames a file that could not be used to "<name>.corrupt-<UTC time>" beside it, so that it is
 // kept for inspection and no longer read; never over an existing name. Links are moved as links.

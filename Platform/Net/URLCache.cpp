@@ -519,8 +519,10 @@ void URLCache::writeToDisk(const CachedURLResponse& entry) {
     removeFromDisk(key);
     if (bytes.size() > diskCapacity_ / kLargestShare) return;
     std::error_code error;
+    // Unsynced: a reply torn by a crash fails its length check when read and is dropped.
     if (!writeFileAtomically(fileFor(key, entry.sentWithCookies), bytes,
-                             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, &error)) {
+                             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, &error,
+                             FileDurability::Unsynced)) {
         logFormat(LogLevel::Warning, "A reply could not be kept on disk: {}", error.message());
         return;
     }
