@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -22,11 +23,11 @@ namespace {
 
 thread_local DispatchQueue* currentQueue = nullptr;
 
-// The shared workers behind every non-main queue, one per core. Jobs of higher priority are
-// taken first. A worker that runs out of jobs sleeps, except one: it spins for a short while
-// first, since hand-offs between queues come in quick succession and waking a sleeping thread
-// costs far more than a short spin. One spinner at most, so that idle workers leave the cores
-// to the network thread and the main thread.
+// The shared workers behind every non-main queue, one per core the process may run on. Jobs of
+// higher priority are taken first. A worker that runs out of jobs sleeps, except one: it spins
+// for a short while first, since hand-offs between queues come in quick succession and waking a
+// sleeping thread costs far more than a short spin. One spinner at most, so that idle workers
+// leave the cores to the network thread and the main thread; none on a single core.
 class WorkerPool {
 public:
     static WorkerPool& shared() {
@@ -55,7 +56,15 @@ public:
         idle_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return outstanding_.load() != seen; });
     }
 
-    static unsigned workerCount() { return std::max(2u, std::thread::hardware_concurrency()); }
+    static unsigned workerCount() { return std::max(2u, usableCores()); }
+
+    // The cores this process may run on (an affinity mask can leave fewer than the machine has).
+    static unsigned usableCores() {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return unsigned(CPU_COUNT(&set));
+        return std::max(1u, std::thread::hardware_concurrency());
+    }
 
     int spinning() {
         std::lock_guard lock(mutex_);
@@ -87,7 +96,7 @@ private:
         bool spun = false;
         for (;;) {
             if (auto job = popLocked()) return job;
-            if (!spinning_ && !spun) {
+            if (!spinning_ && !spun && spinAllowed_) {
                 spinning_ = true;
                 lock.unlock();
                 spin();
@@ -130,6 +139,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::array<std::deque<Task>, 4> jobs_;  // under mutex_
+    // On one core a spinner only keeps the thread that would queue the next job off the core.
+    const bool spinAllowed_ = usableCores() > 1;
     bool spinning_ = false;                 // under mutex_
     int sleepers_ = 0;                      // under mutex_
     std::atomic<long> queued_{0};           // written under mutex_, read by the spinner without it

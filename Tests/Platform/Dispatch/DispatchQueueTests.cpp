@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Dispatch/Timer.hpp"
@@ -36,7 +38,11 @@ TEST(DispatchQueue, CurrentQueueIsTheRunningTasksQueueOrTheThreadsDefault) {
 // no more than one of them spinning for work, also while jobs come and go from many queues.
 TEST(DispatchQueue, ThePoolHasOneWorkerPerCoreAndAtMostOneSpinner) {
     platform::VirtualTimeScope time;
-    EXPECT_EQ(platform::detail::poolWorkerCount(), std::max(2u, std::thread::hardware_concurrency()));
+    // The cores this process may run on, which a CPU affinity mask (taskset) can make fewer.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof usable, &usable), 0);
+    EXPECT_EQ(platform::detail::poolWorkerCount(), std::max(2u, unsigned(CPU_COUNT(&usable))));
 
     std::atomic<int> mostSpinning{0};
     auto sample = [&] {
