@@ -9,7 +9,6 @@
 #include "Platform/UIKit/Font.hpp"
 #include "Platform/UIKit/Label.hpp"
 #include "Platform/UIKit/NavigationItem.hpp"
-#include "Platform/UIKit/ProgressOverlay.hpp"
 #include "Platform/UIKit/TableViewCell.hpp"
 #include "Platform/UIKit/ViewClass.hpp"
 
@@ -43,15 +42,7 @@ void AffiliatesViewController::viewDidLoad() {
     pinEdgesToSuperviewEdgesExcluding(*tableView_, {}, Edge::Top);
     pinEdge(*tableView_, Edge::Top, Edge::Bottom, *label, 20);
 
-    std::weak_ptr<AffiliatesViewController> weak = self;
-    if (viewModel_) {
-        busy_ = viewModel_->showBusy().observe([weak](bool busy) {
-            auto strong = weak.lock();
-            if (!strong) return;
-            if (busy) ProgressOverlay::show(*strong->view(), Animated::Yes, platform::localizedString("Loading"));
-            else ProgressOverlay::hideAll(*strong->view(), Animated::Yes);
-        });
-    }
+    if (viewModel_) showLoadingWhile(viewModel_->showBusy());
 }
 
 void AffiliatesViewController::viewWillAppear(bool animated) {

@@ -6,7 +6,6 @@
 
 #include "Classes/ViewControllers/UserProfile/AffiliateSelectionViewModel.hpp"
 #include "Classes/ViewControllers/UserProfile/WEVLoginViewController.hpp"
-#include "Platform/Reactive/Subscription.hpp"
 #include "Platform/UIKit/TableView.hpp"
 
 namespace nqv {
@@ -30,7 +29,6 @@ public:
 private:
     std::shared_ptr<AffiliateSelectionViewModel> viewModel_;
     std::shared_ptr<platform::ui::TableView> tableView_;
-    platform::Subscription busy_;
 };
 
 }  // namespace nqv

@@ -4,7 +4,6 @@
 
 #include "Classes/ViewControllers/UserProfile/CountrySelectionViewModel.hpp"
 #include "Classes/ViewControllers/UserProfile/WEVLoginViewController.hpp"
-#include "Platform/Reactive/Subscription.hpp"
 #include "Platform/UIKit/TableView.hpp"
 
 namespace nqv {
@@ -28,7 +27,6 @@ public:
 private:
     std::shared_ptr<CountrySelectionViewModel> viewModel_;
     std::shared_ptr<platform::ui::TableView> tableView_;
-    platform::Subscription busy_;
 };
 
 }  // namespace nqv

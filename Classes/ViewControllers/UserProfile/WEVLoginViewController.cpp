@@ -2,9 +2,11 @@
 
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/Metrics/NQVMetrics.hpp"
+#include "Platform/Foundation/StringTable.hpp"
 #include "Platform/UIKit/BarButtonItem.hpp"
 #include "Platform/UIKit/Color.hpp"
 #include "Platform/UIKit/NavigationItem.hpp"
+#include "Platform/UIKit/ProgressOverlay.hpp"
 
 namespace nqv {
 
@@ -35,6 +37,19 @@ void WEVLoginViewController::recordPage(const std::string& page, std::int64_t re
     if (context() && context()->metrics()) {
         context()->metrics()->onPage({page}, static_cast<NQVMetricsRegistrationPoint>(registrationPoint), affiliateName);
     }
+}
+
+void WEVLoginViewController::showLoadingWhile(const platform::Property<bool>& busy) {
+    std::weak_ptr<WEVLoginViewController> weak = sharedAs<WEVLoginViewController>();
+    loading_ = busy.observe([weak](const bool& isBusy) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (isBusy) {
+            platform::ui::ProgressOverlay::show(*self->view(), platform::ui::Animated::Yes, platform::localizedString("Loading"));
+        } else {
+            platform::ui::ProgressOverlay::hideAll(*self->view(), platform::ui::Animated::Yes);
+        }
+    });
 }
 
 }  // namespace nqv

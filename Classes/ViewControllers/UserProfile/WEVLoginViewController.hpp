@@ -7,6 +7,8 @@
 
 #include "Classes/Login/LoginTask.hpp"
 #include "Classes/ViewControllers/WEVViewController.hpp"
+#include "Platform/Reactive/Property.hpp"
+#include "Platform/Reactive/Subscription.hpp"
 
 namespace nqv {
 
@@ -26,8 +28,13 @@ protected:
     void recordPage(const std::string& page, std::int64_t registrationPoint) const;
     void recordPage(const std::string& page, std::int64_t registrationPoint, const std::string& affiliateName) const;
 
+    // Covers the screen with the "Loading" overlay while `busy` holds (for as long as the screen
+    // lives; a later call replaces the earlier one).
+    void showLoadingWhile(const platform::Property<bool>& busy);
+
 private:
     std::weak_ptr<TaskManager> taskManager_;
+    platform::Subscription loading_;
 };
 
 }  // namespace nqv
