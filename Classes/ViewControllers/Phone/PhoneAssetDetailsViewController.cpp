@@ -251,6 +251,7 @@ void PhoneAssetDetailsViewController::modelLoaded(const std::shared_ptr<const Fe
 
         extrasView_ = ui::makeAutoLayoutView<ui::TableView>();
         extrasView_->setBounces(false);
+        extrasView_->setBackgroundColor(ui::Color::black());
         extrasView_->setScrollEnabled(false);
         extrasView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
         extrasView_->registerClass(ui::ViewClass::of<WEVAggregateCell>(), kPhoneDetailsExtrasCell);
@@ -378,6 +379,8 @@ std::shared_ptr<ui::TableViewCell> PhoneAssetDetailsViewController::cellForRowAt
                                                                                           const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<WEVAggregateCell>(tableView.dequeueReusableCell(kPhoneDetailsExtrasCell, indexPath));
     if (!cell) cell = std::make_shared<WEVAggregateCell>();
+    // The cell's texts are light, made for the page's dark ground.
+    cell->setBackgroundColor(ui::Color::black());
     auto self = phoneDetailsShared<PhoneAssetDetailsViewController>(*this);
     cell->setTapDelegate(std::shared_ptr<WEVItemCellTapDelegate>(self, static_cast<WEVItemCellTapDelegate*>(this)));
     std::shared_ptr<const ExtraDataModel> extra;
