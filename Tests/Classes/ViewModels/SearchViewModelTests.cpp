@@ -59,5 +59,22 @@ TEST(SearchViewModel, UnknownWordsGiveNoRowsAndAFailedReplyRejects) {
     EXPECT_NE(failed.error, nullptr);
 }
 
+TEST(SearchViewModel, AClosedSearchWithdrawsOnlyItsOwnWaitOnTheDeviceSession) {
+    ShellHarness shell;
+    StandInFixture::server().stallRoute("POST", "/qx/NQV/device/session/MOBILE");
+    auto closed = SearchViewModel::searchForTerm("quiet", shell.context);
+    std::optional<SearchRows> rows;
+    auto open = SearchViewModel::searchForTerm("quiet waters", shell.context)
+                    .done([&](const SearchRows& found) { rows = found; }, platform::DispatchQueue::main());
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([] { return StandInFixture::server().stalledRequestCount() == 1; }, 10));
+    closed.cancel();
+    StandInFixture::server().clearRoute("POST", "/qx/NQV/device/session/MOBILE");
+    StandInFixture::server().releaseStalledRequests();
+    for (int round = 0; round < 20 && !rows; ++round) shell.settle();
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front()->identifier().value_or(""), "M600");
+}
+
 }  // namespace
 }  // namespace nqv
