@@ -9,6 +9,9 @@
 #include "Classes/ViewControllers/RootViewController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
 #include "Classes/ViewControllers/WEVWebViewController.hpp"
+#include "Classes/ViewControllers/Phone/PhoneAssetDetailsViewController.hpp"
+#include "Classes/ViewControllers/Phone/PhoneWatchlistViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletAssetDetailsViewController.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -38,6 +41,9 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "WEVWebViewController") return std::make_shared<WEVWebViewController>();
     if (chosen.screenClass == "HelpViewController") return std::make_shared<HelpViewController>();
     if (chosen.screenClass == "WEVAssetTableViewController") return std::make_shared<WEVAssetTableViewController>();
+    if (chosen.screenClass == "PhoneAssetDetailsViewController") return std::make_shared<PhoneAssetDetailsViewController>();
+    if (chosen.screenClass == "TabletAssetDetailsViewController") return std::make_shared<TabletAssetDetailsViewController>();
+    if (chosen.screenClass == "PhoneWatchlistViewController") return std::make_shared<PhoneWatchlistViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

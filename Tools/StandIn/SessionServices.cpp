@@ -186,7 +186,23 @@ json SessionServices::assetFor(const std::string& offeringTkey) const {
     if (!assets) return nullptr;
     auto table = assets->value("assets", json::object());
     auto found = table.find(offeringTkey);
-    return found == table.end() ? json(nullptr) : *found;
+    if (found != table.end()) return *found;
+    // Any programme of the catalogue can go on a watchlist: its feature document stands in.
+    std::error_code error;
+    const auto features = dataDirectory_ / "qx" / "NQV" / "catalog" / "productinfo" / "feature";
+    for (const auto& entry : std::filesystem::directory_iterator(features, error)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::ostringstream contents;
+        contents << file.rdbuf();
+        auto feature = json::parse(contents.str(), nullptr, false);
+        if (feature.is_discarded()) continue;
+        auto body = feature.value("/response/body"_json_pointer, json());
+        if (!body.is_object() || body.value("offeringTkey", std::string()) != offeringTkey) continue;
+        body["@xsi.type"] = "featureResponse";
+        return body;
+    }
+    return nullptr;
 }
 
 json SessionServices::trayItem(const std::string& offeringTkey, std::optional<double> percentComplete) const {
@@ -324,7 +340,15 @@ CannedReply SessionServices::updateWatchlist(const SessionRequest& request, cons
     pugi::xml_document body;
     if (!parseXMLBody(request.body, body)) return jsonReply(errorEnvelope("SI-400", "The request is not XML."));
     auto operation = xmlValue(body, "operationType").value_or("");
-    auto keys = xmlValues(body, "offeringTkey");
+    // One value may carry several keys joined by commas (a whole watchlist cleared at once).
+    std::vector<std::string> keys;
+    for (const auto& value : xmlValues(body, "offeringTkey")) {
+        std::stringstream pieces(value);
+        std::string key;
+        while (std::getline(pieces, key, ',')) {
+            if (!key.empty()) keys.push_back(key);
+        }
+    }
     if (keys.empty() || (operation != "add" && operation != "delete")) {
         return jsonReply(errorEnvelope("SI-400", "The watchlist update is not valid."));
     }
