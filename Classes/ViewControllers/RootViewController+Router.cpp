@@ -5,6 +5,7 @@
 #include "Classes/ViewControllers/HelpViewController.hpp"
 #include "Classes/ViewControllers/PagedContentViewController.hpp"
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
+#include "Classes/ViewControllers/Phone/SeriesViewController.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
@@ -38,6 +39,7 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "WEVWebViewController") return std::make_shared<WEVWebViewController>();
     if (chosen.screenClass == "HelpViewController") return std::make_shared<HelpViewController>();
     if (chosen.screenClass == "WEVAssetTableViewController") return std::make_shared<WEVAssetTableViewController>();
+    if (chosen.screenClass == "SeriesViewController") return std::make_shared<SeriesViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);
