@@ -10,6 +10,7 @@
 #include "Classes/Views/PhoneSeriesHeader.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/UIKit/AutoLayout.hpp"
+#include "Platform/UIKit/Window.hpp"
 #include "Tests/Classes/Session/SessionTestEnvironment.hpp"
 
 namespace nqv::session_testing {
@@ -85,6 +86,19 @@ TEST_F(SeriesScreenTest, TheLatestSeasonPickWins) {
     EXPECT_EQ(*screen->currentlySelectedSeasonItem()->identifier(), "B20");
     screen->seasonSelected(3);
     EXPECT_EQ(screen->currentSeason()->seasonNumber(), 2u) << "no third season: nothing changes";
+}
+
+TEST_F(SeriesScreenTest, TheSeasonPickerListsTheSeasonsWithTheCurrentOneHighlighted) {
+    auto window = std::make_shared<ui::Window>(ui::Rect(0, 0, 375, 667));
+    window->makeKeyAndVisible();
+    auto screen = open(ItemIdentifier::itemIdentifierWithDataType("season", "B20"));
+    ASSERT_TRUE(testing::runUntil([&] { return episodesShown(*screen); }));
+    screen->seasonSelectorTapped();
+    ASSERT_TRUE(screen->seasonSelectionVC());
+    EXPECT_EQ(screen->seasonSelectionVC()->optionTitles(), (std::vector<std::string>{"Season\u00A01", "Season\u00A02"}));
+    EXPECT_EQ(screen->seasonSelectionVC()->optionIndex(), 1);
+    EXPECT_EQ(screen->seasonSelectionVC()->view()->superview(), window.get());
+    screen->seasonSelectionVC()->view()->removeFromSuperview();
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TYPED_TEST(ItemCellTest, TapsSplitAtTheImagesBottomEdgeAndNeedADelegate) {
     EXPECT_TRUE(weak.expired()) << "the cell holds its tap delegate weakly";
 }
 
-class DeleteRecorder : public TapRecorder {
+class WatchlistTileDeleteRecorder : public TapRecorder {
 public:
     void tappedDeleteForCell(View&) override { taps.push_back("delete"); }
 };
@@ -127,7 +127,7 @@ TEST_F(WatchlistTileTest, ATapOnTheDeleteButtonGoesToADelegateThatHasTheAction) 
     cell->setTapDelegate(plain);
     TouchInput::tap(*cell->deleteButton());
     EXPECT_TRUE(plain->taps.empty()) << "no delete action, nothing happens";
-    auto deleting = std::make_shared<DeleteRecorder>();
+    auto deleting = std::make_shared<WatchlistTileDeleteRecorder>();
     cell->setTapDelegate(deleting);
     TouchInput::tap(*cell->deleteButton());
     EXPECT_EQ(deleting->taps, std::vector<std::string>{"delete"});
