@@ -7,6 +7,7 @@
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/Phone/SeriesViewController.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletSeriesViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
 #include "Classes/ViewControllers/WEVSegmentedCategoryViewController.hpp"
@@ -42,6 +43,7 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "WEVAssetTableViewController") return std::make_shared<WEVAssetTableViewController>();
     if (chosen.screenClass == "SeriesViewController") return std::make_shared<SeriesViewController>();
     if (chosen.screenClass == "WEVSegmentedCategoryViewController") return std::make_shared<WEVSegmentedCategoryViewController>();
+    if (chosen.screenClass == "TabletSeriesViewController") return std::make_shared<TabletSeriesViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

@@ -103,8 +103,9 @@ TEST(RootViewControllerRouter, EveryViewTypeDataTypeAndKindOnPhoneAndTablet) {
             auto built = std::dynamic_pointer_cast<WEVViewController>(screen);
             ASSERT_NE(built, nullptr);
             EXPECT_EQ(built->item(), item);
-            // The phone series screen names its own item as the origin of what it opens.
-            EXPECT_EQ(built->parentItem(), expected == "SeriesViewController" ? item : from);
+            // The series screens name their own item as the origin of what they open.
+            const bool series = expected == "SeriesViewController" || expected == "TabletSeriesViewController";
+            EXPECT_EQ(built->parentItem(), series ? item : from);
             EXPECT_EQ(built->delegate(), std::static_pointer_cast<ItemSelectionDelegate>(root));
             // Screens not built yet stand in as place holders that carry the router's settings.
             if (auto placeholder = std::dynamic_pointer_cast<PlaceholderViewController>(screen)) {
