@@ -5,6 +5,7 @@
 
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletAssetGridViewController.hpp"
 #include "Tests/Support/ScopedDevice.hpp"
 
 namespace nqv {
@@ -107,6 +108,7 @@ TEST(RootViewControllerRouter, EveryViewTypeDataTypeAndKindOnPhoneAndTablet) {
             const bool series = expected == "SeriesViewController" || expected == "TabletSeriesViewController";
             EXPECT_EQ(built->parentItem(), series ? item : from);
             EXPECT_EQ(built->delegate(), std::static_pointer_cast<ItemSelectionDelegate>(root));
+            if (auto grid = std::dynamic_pointer_cast<TabletAssetGridViewController>(screen)) EXPECT_TRUE(grid->showTitle());
             // Screens not built yet stand in as place holders that carry the router's settings.
             if (auto placeholder = std::dynamic_pointer_cast<PlaceholderViewController>(screen)) {
                 EXPECT_EQ(placeholder->showTitle(), !phone && c.tabletShowsTitle);
