@@ -83,6 +83,7 @@ struct Reader {
             if (!isShown(node)) return;
             std::string text;
             if (auto* label = dynamic_cast<const ui::Label*>(&node)) text = label->text();
+            if (auto* textView = dynamic_cast<const ui::TextView*>(&node)) text = textView->text();
             text = std::string(platform::trimmed(text));
             if (!text.empty()) joined += (joined.empty() ? "" : " \u00B7 ") + text;
             for (const auto& child : node.subviews()) self(self, *child);

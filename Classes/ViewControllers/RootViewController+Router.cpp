@@ -5,9 +5,13 @@
 #include "Classes/ViewControllers/HelpViewController.hpp"
 #include "Classes/ViewControllers/PagedContentViewController.hpp"
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
+#include "Classes/ViewControllers/Phone/SeriesViewController.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletAssetGridViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletSeriesViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
+#include "Classes/ViewControllers/WEVSegmentedCategoryViewController.hpp"
 #include "Classes/ViewControllers/WEVWebViewController.hpp"
 #include "Classes/ViewControllers/Phone/PhoneAssetDetailsViewController.hpp"
 #include "Classes/ViewControllers/Phone/PhoneWatchlistViewController.hpp"
@@ -44,6 +48,14 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "PhoneAssetDetailsViewController") return std::make_shared<PhoneAssetDetailsViewController>();
     if (chosen.screenClass == "TabletAssetDetailsViewController") return std::make_shared<TabletAssetDetailsViewController>();
     if (chosen.screenClass == "PhoneWatchlistViewController") return std::make_shared<PhoneWatchlistViewController>();
+    if (chosen.screenClass == "SeriesViewController") return std::make_shared<SeriesViewController>();
+    if (chosen.screenClass == "WEVSegmentedCategoryViewController") return std::make_shared<WEVSegmentedCategoryViewController>();
+    if (chosen.screenClass == "TabletSeriesViewController") return std::make_shared<TabletSeriesViewController>();
+    if (chosen.screenClass == "TabletAssetGridViewController") {
+        auto grid = std::make_shared<TabletAssetGridViewController>();
+        grid->setShowTitle(chosen.showTitle);
+        return grid;
+    }
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

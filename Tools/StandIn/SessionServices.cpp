@@ -233,6 +233,7 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     static const std::regex& kMarker = *new std::regex("^/qx/[^/]+/marker/get/([^/]+)$");
     static const std::regex& kSaveMarker = *new std::regex("^/qx/[^/]+/marker/save$");
     static const std::regex& kContinueWatching = *new std::regex("^/qx/[^/]+/user/continuewatching$");
+    static const std::regex& kOfferings = *new std::regex("^/qx/([A-Za-z0-9_]+)/catalog/offerings$");
 
     if (auto page = ProviderLoginPages::answer(request)) return page;
 
@@ -275,6 +276,7 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isGet && std::regex_match(path, match, kMarker)) return playbackMarker(cookieUser, match[1].str());
     if (isPost && std::regex_match(path, kSaveMarker)) return savePlaybackMarker(request, cookieUser);
     if (isGet && std::regex_match(path, kContinueWatching)) return continueWatching(cookieUser);
+    if (isPost && std::regex_match(path, match, kOfferings)) return offerings(request, match[1].str(), cookieUser);
     return std::nullopt;
 }
 
@@ -426,6 +428,60 @@ CannedReply SessionServices::continueWatching(const std::string& userTkey) {
                                {"typeId", "CONTINUE_WATCHING"},
                                {"userTKey", userTkey},
                                {"trayItems", std::move(items)}}));
+}
+
+// An offering's asset record is its programme's feature document in the region's catalogue (the
+// offering key is the programme's key after an "O"), so a resumed title reads as it does in its
+// details; the viewer's asset records stand in for programmes without one.
+json SessionServices::catalogueAssetFor(const std::string& serviceCode, const std::string& offeringTkey) const {
+    static const std::regex& kOfferingKey = *new std::regex("^O[A-Z0-9]+$");
+    if (!std::regex_match(offeringTkey, kOfferingKey)) return nullptr;
+    std::ifstream file(dataDirectory_ / "qx" / serviceCode / "catalog" / "productinfo" / "feature" /
+                           (offeringTkey.substr(1) + ".json"),
+                       std::ios::binary);
+    if (file) {
+        auto feature = json::parse(file, nullptr, false);
+        if (!feature.is_discarded()) {
+            auto body = feature.value("/response/body"_json_pointer, json());
+            if (body.is_object()) {
+                body["@xsi.type"] = "featureResponse";
+                return body;
+            }
+        }
+    }
+    return assetFor(offeringTkey);
+}
+
+// The offerings asked for by key, in the order asked, each with the viewer's progress; keys the
+// catalogue does not know are left out.
+CannedReply SessionServices::offerings(const SessionRequest& request, const std::string& serviceCode,
+                                       const std::string& userTkey) {
+    auto body = parseJSONBody(request.body);
+    std::string joined;
+    if (body.is_object() && body.contains("offeringIds") && body["offeringIds"].is_string()) {
+        joined = body["offeringIds"].get<std::string>();
+    }
+    std::vector<std::string> keys;
+    std::stringstream stream(joined);
+    for (std::string key; std::getline(stream, key, ':');) {
+        if (!key.empty()) keys.push_back(markerKey(key));
+    }
+    json items = json::array();
+    for (const auto& key : keys) {
+        auto asset = catalogueAssetFor(serviceCode, key);
+        if (asset.is_null()) continue;
+        json item = {{"@xsi.type", "trayItemResponse"}, {"offeringTkey", key}, {"assetResponse", std::move(asset)}};
+        if (!userTkey.empty()) {
+            std::lock_guard lock(mutex_);
+            auto& viewer = viewerFor(userTkey);
+            if (auto marker = viewer.markers.find(key); marker != viewer.markers.end() && marker->second.runtime &&
+                                                        *marker->second.runtime > 0) {
+                item["percentComplete"] = 100.0 * marker->second.position / *marker->second.runtime;
+            }
+        }
+        items.push_back(std::move(item));
+    }
+    return jsonReply(envelope({{"@xsi.type", "trayInfoResponse"}, {"typeId", "OFFERINGS"}, {"trayItems", std::move(items)}}));
 }
 
 CannedReply SessionServices::changePIN(const SessionRequest& request) {

@@ -76,6 +76,8 @@ private:
     CannedReply playbackMarker(const std::string& userTkey, const std::string& cutId);
     CannedReply savePlaybackMarker(const SessionRequest& request, const std::string& userTkey);
     CannedReply continueWatching(const std::string& userTkey);
+    CannedReply offerings(const SessionRequest& request, const std::string& serviceCode, const std::string& userTkey);
+    nlohmann::json catalogueAssetFor(const std::string& serviceCode, const std::string& offeringTkey) const;
     CannedReply changePIN(const SessionRequest& request);
     CannedReply documentReply(const std::string& name, const std::string& setCookieUser = {}) const;
 
