@@ -124,6 +124,17 @@ TEST(TabletHomeTest, TheCarouselIsNineSixteenthsHighAndPagesByItsWidth) {
     EXPECT_EQ(carousel.pageControl()->currentPage(), 4);
 }
 
+TEST(TabletHomeTest, ACarouselWithoutWidthKeepsItsPageWhenADecelerationEnds) {
+    ShellHarness shell(UserInterfaceIdiom::Pad);
+    auto carousel = std::make_shared<TabletWelcomeCarouselViewController>();
+    carousel->view();
+    auto& strip = *carousel->collectionView();
+    ASSERT_DOUBLE_EQ(strip.frame().width(), 0);
+    strip.setContentOffset({300, 0});
+    carousel->scrollViewDidEndDecelerating(strip);
+    EXPECT_EQ(carousel->pageControl()->currentPage(), 0);
+}
+
 TEST(TabletHomeTest, TheCarouselPlaysAPlayableImageAndOpensOnTheText) {
     ShellHarness shell(UserInterfaceIdiom::Pad);
     auto home = std::dynamic_pointer_cast<TabletWelcomeViewController>(shell.root->topViewController());
