@@ -32,6 +32,19 @@ void PhoneMenuViewController::viewDidLoad() {
     loadViewModel();
 }
 
+void PhoneMenuViewController::viewDidLayoutSubviews() {
+    WEVMenuItemViewController::viewDidLayoutSubviews();
+    // A stack built before the screen was under its bars took a guide length of 0; the first
+    // child keeps clear of the bars once they are known.
+    if (!scrollView_) return;
+    auto inset = scrollView_->contentInset();
+    if (inset.top == topLayoutGuideLength()) return;
+    const bool atTop = scrollView_->contentOffset().y == -inset.top;
+    inset.top = topLayoutGuideLength();
+    scrollView_->setContentInset(inset);
+    if (atTop) scrollView_->setContentOffset({scrollView_->contentOffset().x, -inset.top});
+}
+
 void PhoneMenuViewController::loadViewModel() {
     if (!context() || !item()) return;
     auto weak = std::weak_ptr<PhoneMenuViewController>(sharedAs<PhoneMenuViewController>());
@@ -71,6 +84,7 @@ void PhoneMenuViewController::buildMenu(const PhoneMenuViewModel& model) {
     auto inset = scrollView_->contentInset();
     inset.top = topLayoutGuideLength();
     scrollView_->setContentInset(inset);
+    scrollView_->setContentOffset({0, -inset.top});
     ui::pinEdgesToSuperviewEdges(*scrollView_);
 
     std::shared_ptr<ui::View> previous;

@@ -38,6 +38,7 @@ public:
     std::string className() const override { return "PhoneMenuViewController"; }
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void loadViewModel();
     void setViewModel(std::shared_ptr<PhoneMenuViewModel> viewModel);
     void buildMenu(const PhoneMenuViewModel& viewModel);

@@ -192,7 +192,7 @@ TEST(AppMainTests, CommandsMoveThroughTheMenuAndBack) {
     EXPECT_TRUE(printedHas(run.printed, "SettingsFormViewController")) << run.printed;
     EXPECT_TRUE(printedHas(run.printed, "== Series ==")) << run.printed;
     // The series sub-menu stacks the screens of its entries.
-    EXPECT_TRUE(printedHas(run.printed, "== Series ==\n[1] menu    [2] search\ncategory \u00B7 WEVCategoryViewController")) << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "== Series ==\n[1] menu    [2] search\nAll Series\ncategory \u00B7 WEVCategoryViewController")) << run.printed;
     EXPECT_GT(coloursIn(shot), 3u);
     std::filesystem::remove(shot);
 }
