@@ -3,6 +3,7 @@
 
 #include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Classes/ViewControllers/HelpViewController.hpp"
+#include "Classes/ViewControllers/MenuCollectionViewController.hpp"
 #include "Classes/ViewControllers/PagedContentViewController.hpp"
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/Phone/SeriesViewController.hpp"
@@ -12,6 +13,16 @@
 #include "Classes/ViewControllers/RootViewController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
 #include "Classes/ViewControllers/WEVSegmentedCategoryViewController.hpp"
+#include "Classes/ViewControllers/PhoneMenuViewController.hpp"
+#include "Classes/ViewControllers/PhoneWelcomeViewController.hpp"
+#include "Classes/ViewControllers/PlaceholderViewController.hpp"
+#include "Classes/ViewControllers/TabletWelcomeViewController.hpp"
+#include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
+#include "Classes/ViewControllers/WEVLastPlayedViewController.hpp"
+#include "Classes/ViewControllers/WEVMenuItemTableViewController.hpp"
+#include "Classes/ViewControllers/WEVPackageViewController.hpp"
+#include "Classes/ViewControllers/WEVPackagesViewController.hpp"
 #include "Classes/ViewControllers/WEVWebViewController.hpp"
 #include "Classes/ViewControllers/Phone/PhoneAssetDetailsViewController.hpp"
 #include "Classes/ViewControllers/Phone/PhoneWatchlistViewController.hpp"
@@ -56,6 +67,14 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
         grid->setShowTitle(chosen.showTitle);
         return grid;
     }
+    if (chosen.screenClass == "WEVMenuItemTableViewController") return std::make_shared<WEVMenuItemTableViewController>();
+    if (chosen.screenClass == "MenuCollectionViewController") return std::make_shared<MenuCollectionViewController>();
+    if (chosen.screenClass == "WEVLastPlayedViewController") return std::make_shared<WEVLastPlayedViewController>();
+    if (chosen.screenClass == "PhoneWelcomeViewController") return std::make_shared<PhoneWelcomeViewController>();
+    if (chosen.screenClass == "PhoneMenuViewController") return std::make_shared<PhoneMenuViewController>();
+    if (chosen.screenClass == "TabletWelcomeViewController") return std::make_shared<TabletWelcomeViewController>();
+    if (chosen.screenClass == "WEVPackagesViewController") return std::make_shared<WEVPackagesViewController>();
+    if (chosen.screenClass == "WEVPackageViewController") return std::make_shared<WEVPackageViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

@@ -105,8 +105,8 @@ TEST(AppMainTests, FreshRunStartsItsOwnStandInAndShowsTheHomeScreen) {
     EXPECT_TRUE(printedHas(printed, "== [NQVQXlogo] ==")) << printed;
     EXPECT_TRUE(printedHas(printed, "[1] menu")) << printed;
     EXPECT_TRUE(printedHas(printed, "[2] search")) << printed;
-    EXPECT_TRUE(printedHas(printed, "Home\n")) << printed;
-    EXPECT_TRUE(printedHas(printed, "PhoneWelcomeViewController")) << printed;
+    // The home's featured rows.
+    EXPECT_TRUE(printedHas(printed, "] WEVAggregateCell\n")) << printed;
     // The stand-in it started is gone again.
     EXPECT_FALSE(app::isListening(run.startedPort));
 }
@@ -133,6 +133,43 @@ TEST(AppMainTests, TappingASectionTitleShowsTheSectionAndWritesASnapshot) {
     }
 }
 
+// The first screen is the home of the device class: its outline for a signed-out and a signed-in
+// viewer, and a picture that is not blank. (Nothing loads the watchlist at start-up yet, so the
+// signed-in viewer has no last played programme there; the home tests cover that row.)
+TEST(AppMainTests, TheHomeScreenOfEachDeviceClassForSignedOutAndSignedInViewers) {
+    struct Case {
+        const char* device;
+        bool signedIn;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases = {
+        {"phone", false, {"[3] TV-MA\n", "[4] WEVAggregateCell\n"}, {"CONTINUE WATCHING"}},
+        {"phone", true, {"[3] TV-MA\n", "] WEVAggregateCell\n"}, {}},
+        {"tablet", false, {"[3] TV-MA \u00B7 North Road\n", "[4] PageControl\n", "[5] FEATURED \u00B7 TV-MA \u00B7 The Open S\n"},
+         {"CONTINUE WATCHING"}},
+        {"tablet", true, {"[3] TV-MA \u00B7 North Road\n", "[4] PageControl\n"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + (c.signedIn ? " signed in" : " signed out"));
+        QXSessionUtils::deleteDeviceRegistrationToken();
+        if (c.signedIn) testing::storeViewerToken();
+        const auto shot = std::filesystem::temp_directory_path() / ("nqvqx-home-" + std::string(c.device) + ".png");
+        std::filesystem::remove(shot);
+        const auto run = runEntry(std::nullopt, kRegion_US, "wait 1\n", {"--device", c.device, "--snapshot", shot.string()});
+        EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+        const auto at = run.printed.rfind("> wait 1\n");
+        ASSERT_NE(at, std::string::npos) << run.printed;
+        const std::string outline = run.printed.substr(at);
+        EXPECT_TRUE(printedHas(outline, "== [NQVQXlogo] ==\n[1] menu    [2] search\n")) << outline;
+        for (const auto& part : c.shown) EXPECT_TRUE(printedHas(outline, part)) << part << "\n" << outline;
+        for (const auto& part : c.absent) EXPECT_FALSE(printedHas(outline, part)) << part << "\n" << outline;
+        EXPECT_GT(coloursIn(shot), 3u) << "the home is not blank";
+        std::filesystem::remove(shot);
+    }
+    QXSessionUtils::deleteDeviceRegistrationToken();
+}
+
 TEST(AppMainTests, CommandsMoveThroughTheMenuAndBack) {
     QXSessionUtils::deleteDeviceRegistrationToken();
     const auto shot = std::filesystem::temp_directory_path() / "nqvqx-menu-shot.png";
@@ -154,7 +191,8 @@ TEST(AppMainTests, CommandsMoveThroughTheMenuAndBack) {
     }
     EXPECT_TRUE(printedHas(run.printed, "SettingsFormViewController")) << run.printed;
     EXPECT_TRUE(printedHas(run.printed, "== Series ==")) << run.printed;
-    EXPECT_TRUE(printedHas(run.printed, "subMenu \u00B7 PhoneMenuViewController")) << run.printed;
+    // The series sub-menu stacks the screens of its entries.
+    EXPECT_TRUE(printedHas(run.printed, "== Series ==\n[1] menu    [2] search\nAll Series\ncategory \u00B7 WEVCategoryViewController")) << run.printed;
     EXPECT_GT(coloursIn(shot), 3u);
     std::filesystem::remove(shot);
 }
@@ -244,7 +282,7 @@ TEST(AppMainTests, ANamedStandInIsUsedAndNoneIsStarted) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.startedPort, 0) << run.printed;
     EXPECT_TRUE(printedHas(run.printed, "Using the stand-in service at 127.0.0.1:" + std::to_string(external.port())));
-    EXPECT_TRUE(printedHas(run.printed, "PhoneWelcomeViewController")) << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "] WEVAggregateCell\n")) << run.printed;
     EXPECT_GT(external.requestCount(), 0u);
 }
 

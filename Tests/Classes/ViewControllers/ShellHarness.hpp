@@ -24,6 +24,7 @@
 #include "Platform/UIKit/Window.hpp"
 #include "Tests/Classes/Utils/FreshProcess.hpp"
 #include "Tests/Support/ScopedDevice.hpp"
+#include "Classes/Session/QXSession.hpp"
 #include "Classes/Session/QXSessionUtils.hpp"
 #include "Tests/Support/StandInFixture.hpp"
 
@@ -72,6 +73,28 @@ inline void signInWithStoredToken(ApplicationContext& context) {
     auto handle = context.attemptAutoLogin().finally([&done] { done = true; }, platform::DispatchQueue::main());
     for (int round = 0; round < 50 && !done; ++round) settleShell();
     ASSERT_TRUE(context.isSignedIn());
+}
+
+// Signs the stand-in's viewer in and loads the watchlist, which gives the session its last played
+// programme; the signed-in flag is written again so that the screens ask once more.
+inline void signInWithLastPlayed(ApplicationContext& context) {
+    signInWithStoredToken(context);
+    auto session = context.session();
+    ASSERT_NE(session, nullptr);
+    QXDeviceSessionPtr device;
+    context.deviceSession().then(
+        [&device](const QXDeviceSessionPtr& value) -> None {
+            device = value;
+            return {};
+        },
+        platform::DispatchQueue::main());
+    settleShell();
+    ASSERT_NE(device, nullptr);
+    session->loadWatchlistWithDeviceSession(device, WatchlistLoad::Force);
+    settleShell();
+    ASSERT_NE(session->lastPlayed(), nullptr);
+    context.setSignedIn(true);
+    settleShell();
 }
 
 class ShellHarness {
