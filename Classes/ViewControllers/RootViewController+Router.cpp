@@ -7,6 +7,7 @@
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/VideoPlaybackSettingsController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
 #include "Classes/ViewControllers/WEVWebViewController.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
@@ -38,6 +39,7 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "WEVWebViewController") return std::make_shared<WEVWebViewController>();
     if (chosen.screenClass == "HelpViewController") return std::make_shared<HelpViewController>();
     if (chosen.screenClass == "WEVAssetTableViewController") return std::make_shared<WEVAssetTableViewController>();
+    if (chosen.screenClass == "VideoPlaybackSettingsController") return std::make_shared<VideoPlaybackSettingsController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);
