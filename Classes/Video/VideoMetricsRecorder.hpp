@@ -62,6 +62,8 @@ private:
     void sendStop(Mode mode);
     std::int64_t& counterForMode(Mode mode);
     PageNameParts pageParts() const;
+    // The analytics facade for page events, none when the play request named no page.
+    std::shared_ptr<NQVMetrics> pageMetrics(const VideoMetricsContext* context) const;
 
     std::weak_ptr<VideoMetricsContext> context_;
     std::shared_ptr<VideoMetricsDetails> metricDetails_;

@@ -11,6 +11,7 @@
 #include "Classes/ViewControllers/Tablet/TabletAssetGridViewController.hpp"
 #include "Classes/ViewControllers/Tablet/TabletSeriesViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/VideoPlaybackSettingsController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
 #include "Classes/ViewControllers/WEVSegmentedCategoryViewController.hpp"
 #include "Classes/ViewControllers/PhoneMenuViewController.hpp"
@@ -75,6 +76,7 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "TabletWelcomeViewController") return std::make_shared<TabletWelcomeViewController>();
     if (chosen.screenClass == "WEVPackagesViewController") return std::make_shared<WEVPackagesViewController>();
     if (chosen.screenClass == "WEVPackageViewController") return std::make_shared<WEVPackageViewController>();
+    if (chosen.screenClass == "VideoPlaybackSettingsController") return std::make_shared<VideoPlaybackSettingsController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

@@ -334,5 +334,29 @@ TEST(AppMainTests, ARenewedTokenThatCannotBeSavedFailsTheRunVisibly) {
     EXPECT_TRUE(inMemory->token);
 }
 
+// A signed-in viewer chooses a title of the A to Z list: the player screen shows its controls and
+// the programme's title.
+// FIXME: in the terminal the programme does not start (its times stay at 00:00 through `wait`),
+// while the same road started from the root in the player screen's tests plays.
+TEST(AppMainTests, AChosenTitleOpensThePlayerScreen) {
+    for (const char* device : {"phone", "tablet"}) {
+        SCOPED_TRACE(device);
+        testing::storeViewerToken();
+        const auto shot = std::filesystem::temp_directory_path() / ("nqvqx-player-" + std::string(device) + ".png");
+        std::filesystem::remove(shot);
+        const auto run = runEntry(std::nullopt, kRegion_US,
+                                  "tap \"A to Z\"\ntap 3\nwait 1\nshot " + shot.string() + "\nwait 10\n",
+                                  {"--device", device});
+        QXSessionUtils::deleteDeviceRegistrationToken();
+
+        EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+        const auto played = run.printed.find("> wait 1\n");
+        ASSERT_NE(played, std::string::npos) << run.printed;
+        const std::string afterOne = run.printed.substr(played);
+        EXPECT_TRUE(printedHas(afterOne, "00:00 \u00B7 00:00 \u00B7 Abyss Line")) << afterOne;
+        EXPECT_GT(coloursIn(shot), 3u) << "the snapshot is not blank";
+    }
+}
+
 }  // namespace
 }  // namespace nqv
