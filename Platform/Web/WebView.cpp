@@ -1,5 +1,7 @@
 #include "Platform/Web/WebView.hpp"
 
+#include <atomic>
+
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Foundation/URL.hpp"
@@ -8,6 +10,7 @@
 #include "Platform/UIKit/Button.hpp"
 #include "Platform/UIKit/ControlEvents.hpp"
 #include "Platform/UIKit/GraphicsContext.hpp"
+#include "Platform/UIKit/TapGestureRecognizer.hpp"
 #include "Platform/UIKit/TextField.hpp"
 #include "Platform/UIKit/TextLayout.hpp"
 #include "Platform/Web/HTMLForm.hpp"
@@ -50,8 +53,25 @@ WebView::WebView(const ui::Rect& frame) : View(frame), session_(makeDefaultSessi
     setBackgroundColor(ui::Color::whiteColor());
 }
 
+namespace {
+std::atomic<std::size_t> webViewLoadsInFlight{0};
+}
+
+std::size_t WebView::loadsInFlight() { return webViewLoadsInFlight.load(); }
+
+void WebView::setLoadInFlight(bool loading) {
+    if (loading == loadInFlight_) return;
+    loadInFlight_ = loading;
+    if (loading) {
+        ++webViewLoadsInFlight;
+    } else {
+        --webViewLoadsInFlight;
+    }
+}
+
 WebView::~WebView() {
     if (task_) task_->cancel();
+    setLoadInFlight(false);
 }
 
 void WebView::loadRequest(net::URLRequest request) {
@@ -88,7 +108,7 @@ void WebView::navigate(net::URLRequest request, WebViewNavigationType type) {
     startLoad();
     if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
         // Only web pages load here; other schemes (file:, javascript:, ...) fail as unsupported.
-        loadInFlight_ = false;
+        setLoadInFlight(false);
         failLoad(net::makeURLError(net::kURLErrorUnsupportedURL, "unsupported URL", request.url));
         return;
     }
@@ -105,7 +125,7 @@ void WebView::navigate(net::URLRequest request, WebViewNavigationType type) {
 void WebView::startLoad() {
     cancelLoadInFlight();
     ++currentLoad_;
-    loadInFlight_ = true;
+    setLoadInFlight(true);
     notifyDelegate([](WebViewDelegate& delegate, WebView& view) { delegate.webViewDidStartLoad(view); });
 }
 
@@ -113,7 +133,7 @@ void WebView::cancelLoadInFlight() {
     if (!loadInFlight_) return;
     // The older load's own reply, if it still comes, is dropped by its number.
     ++currentLoad_;
-    loadInFlight_ = false;
+    setLoadInFlight(false);
     if (auto task = std::move(task_)) task->cancel();
     failLoad(net::makeURLError(net::kURLErrorCancelled, "cancelled", request_ ? request_->url : ""));
 }
@@ -123,7 +143,7 @@ void WebView::finishFetch(std::uint64_t load, const net::URLRequest& request, ne
     if (load != currentLoad_) return;
     task_.reset();
     if (error || !response) {
-        loadInFlight_ = false;
+        setLoadInFlight(false);
         failLoad(error ? error : net::makeURLError(net::kURLErrorBadServerResponse, "no reply", request.url));
         return;
     }
@@ -135,7 +155,7 @@ void WebView::finishFetch(std::uint64_t load, const net::URLRequest& request, ne
 void WebView::showPage(std::uint64_t load, net::URLRequest request, const std::string& body,
                        const std::optional<std::string>& mimeType) {
     if (load != currentLoad_) return;
-    loadInFlight_ = false;
+    setLoadInFlight(false);
     const auto& url = request.url == kBlankPageURL ? std::string() : request.url;
     HTMLDocumentPtr document;
     if (isHTML(mimeType)) {
@@ -259,6 +279,12 @@ void WebView::makeControls() {
             field->setSecureTextEntry(node->inputType() == "password");
             field->setText(node->value().value_or(""));
             if (auto placeholder = node->attribute("placeholder")) field->setPlaceholder(*placeholder);
+            // A tap on the box starts typing there, as in a browser.
+            std::weak_ptr<ui::TextField> weakField = field;
+            ui::addGestureRecognizer(*field, std::make_shared<ui::TapGestureRecognizer>([weakField](ui::GestureRecognizer& tap) {
+                auto strong = weakField.lock();
+                if (strong && tap.state() == ui::GestureRecognizer::kRecognized) strong->beginEditing();
+            }));
             // What is typed is the control's value, as a form submission reads it.
             controlBindings_.push_back(field->textSignal().subscribe([weakDocument, node](const std::string& text) {
                 if (weakDocument.lock()) node->setValue(text);

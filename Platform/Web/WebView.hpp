@@ -57,6 +57,8 @@ public:
     // Ends the load in flight, if any (it fails with −999).
     void stopLoading();
     bool isLoading() const { return loadInFlight_; }
+    // How many web views of the process are loading a page now (any thread reads it).
+    static std::size_t loadsInFlight();
 
     // Runs a script against the current page (an empty one before any) and posts its value or
     // error to the main queue.
@@ -100,6 +102,7 @@ private:
     // The page's blocks and, for each, its top edge at the current width.
     std::vector<double> blockTops(double width) const;
     void removeControls();
+    void setLoadInFlight(bool loading);
     void makeControls();
 
     std::optional<net::URLRequest> request_;
