@@ -463,6 +463,29 @@ TEST_F(SignInRegistrationTest, AVerifyResultAsksForThePinAndANewOneCanBeSent) {
     EXPECT_TRUE(shell.context->isSignedIn());
 }
 
+TEST_F(SignInRegistrationTest, CancelOnRegistrationOrVerificationRejectsWithTheCancellation) {
+    for (int screen = 0; screen < 2; ++screen) {
+        SCOPED_TRACE(screen);
+        delivered = nullptr;
+        failure = nullptr;
+        auto registration = openRegistration();
+        ASSERT_TRUE(registration);
+        std::shared_ptr<WEVLoginViewController> current = registration;
+        if (screen == 1) {
+            fill(*registration->viewModel()->form(), "viewer" + std::to_string(screen), "", "", true);
+            registration->submitForm();
+            settleUntil([&] { return top<VerificationViewController>() != nullptr; });
+            current = top<VerificationViewController>();
+        }
+        current->cancelPressed();
+        shell.settle();
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(nqv_wasCanceled(failure));
+        EXPECT_FALSE(formSheet());
+        EXPECT_FALSE(shell.context->isSignedIn());
+    }
+}
+
 TEST(SignInFlowLifetimeTest, AFlowLeftOpenDoesNotKeepTheContextAlive) {
     std::weak_ptr<ApplicationContext> context;
     platform::ErrorPtr failure;
