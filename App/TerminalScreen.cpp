@@ -116,7 +116,10 @@ struct Reader {
             covers.push_back({&view, visible, order});
         }
         if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
-            if (onScreen) add(view, field->text().empty() ? field->placeholder() : field->text(), visible, true);
+            // A password shows as its length in bullets, as on the screen.
+            std::string shown = field->text();
+            if (field->isSecureTextEntry()) shown = std::string(shown.size(), '*');
+            if (onScreen) add(view, shown.empty() ? field->placeholder() : shown, visible, true);
             return;
         }
         if (auto* control = dynamic_cast<ui::Control*>(&view)) {

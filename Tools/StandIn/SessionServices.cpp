@@ -146,6 +146,8 @@ void SessionServices::reset() {
     std::lock_guard lock(mutex_);
     viewers_.clear();
     sequence_ = 0;
+    registeredAccount_.reset();
+    newPINRequests_ = 0;
 }
 
 SessionServices::Viewer& SessionServices::viewerFor(const std::string& userTkey) {
@@ -227,6 +229,8 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     static const std::regex& kParentalControls = *new std::regex("^/qx/[^/]+/profile/parentalcontrols$");
     static const std::regex& kChangePIN = *new std::regex("^/qx/[^/]+/profile/pin/change/[^/]+$");
     static const std::regex& kForgotPIN = *new std::regex("^/qx/[^/]+/profile/pin/forgot/[^/]+$");
+    static const std::regex& kVerify = *new std::regex("^/qx/[^/]+/profile/verify/[^/]*$");
+    static const std::regex& kNewPIN = *new std::regex("^/qx/[^/]+/profile/newpin/[^/]*$");
     static const std::regex& kEntitlement = *new std::regex("^/qx/[^/]+/drm/entitlement$");
     static const std::regex& kWatchlist = *new std::regex("^/qx/[^/]+/user/([^/]+)/watchlist$");
     static const std::regex& kUpdateWatchlist = *new std::regex("^/qx/[^/]+/user/([^/]+)/watchlist/update$");
@@ -247,8 +251,9 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isGet && std::regex_match(path, kRegisterToken)) return documentReply("RegisterDeviceTokenService.json");
     if (isGet && std::regex_match(path, kActivate)) return documentReply("SeamlessActivationService.json");
     if (isGet && std::regex_match(path, kProfile)) {
-        auto reply = documentReply("UserProfileService.json");
-        if (auto profile = document("UserProfileService.json")) {
+        auto profile = profileDocument();
+        auto reply = profile ? jsonReply(*profile) : documentReply("UserProfileService.json");
+        if (profile) {
             auto tkey = profile->value("/response/body/tkey"_json_pointer, std::string());
             if (isCookieSafe(tkey)) reply.setCookies.push_back(userCookie(tkey));
         }
@@ -257,6 +262,9 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isGet && std::regex_match(path, kPlayStart)) return documentReply("ActivatedVideoPlayback.json");
     if (isGet && std::regex_match(path, kPlayStop)) return jsonReply(envelope(nullptr));
     if (isPost && std::regex_match(path, kKeepAlive)) return jsonReply(envelope(nullptr));
+    if (isPost && std::regex_match(path, kRegister)) return registerAccount(request);
+    if (isPost && std::regex_match(path, kVerify)) return verifyRegistration(request);
+    if (isPost && std::regex_match(path, kNewPIN)) return generateNewPIN(request);
     if (isPost && (std::regex_match(path, kRegister) || std::regex_match(path, kUpdateProfile))) {
         if (parseJSONBody(request.body).is_discarded()) {
             return jsonReply(errorEnvelope("SI-400", "The request is not a JSON document."));
@@ -497,6 +505,72 @@ CannedReply SessionServices::changePIN(const SessionRequest& request) {
     if (oldPin != viewer.pin) return xmlReply(false, "The PIN you entered is not correct.");
     viewer.pin = newPin;
     return xmlReply(true);
+}
+
+std::optional<json> SessionServices::profileDocument() {
+    auto profile = document("UserProfileService.json");
+    std::lock_guard lock(mutex_);
+    if (!profile || !registeredAccount_) return profile;
+    auto& body = (*profile)["response"]["body"];
+    for (const auto& [key, value] : registeredAccount_->items()) body[key] = value;
+    return profile;
+}
+
+CannedReply SessionServices::registerAccount(const SessionRequest& request) {
+    auto parsed = parseJSONBody(request.body);
+    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("userRequest") || !parsed["userRequest"].is_object()) {
+        return jsonReply(errorEnvelope("SI-400", "The request is not a registration."));
+    }
+    const auto& record = parsed["userRequest"];
+    auto text = [&](const char* key) {
+        auto found = record.find(key);
+        return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    const auto displayName = text("displayName");
+    if (displayName.size() < 3 || text("affiliateCode").empty() || text("serviceCode").empty()) {
+        return jsonReply(errorEnvelope("SI-400", "The registration is missing a field."));
+    }
+    if (displayName == kTakenUsername) return jsonReply(errorEnvelope("SI-409", "That QX ID is already taken."));
+    json account = {{"displayName", displayName},
+                    {"emailAddress", text("emailAddress")},
+                    {"affiliateCode", text("affiliateCode")},
+                    {"affiliateToken", text("affiliateToken")},
+                    {"registrationState", "VERIFY"},
+                    {"masterPin", false}};
+    {
+        std::lock_guard lock(mutex_);
+        registeredAccount_ = account;
+    }
+    auto profile = profileDocument();
+    if (!profile) return jsonReply(errorEnvelope("SI-404", "The stand-in has no profile document."));
+    return jsonReply(*profile);
+}
+
+CannedReply SessionServices::verifyRegistration(const SessionRequest& request) {
+    auto values = ProviderLoginPages::formValues(request.body);
+    std::lock_guard lock(mutex_);
+    if (values["VERIFICATION_PIN"] != kVerificationPIN) return xmlReply(false, "The verification PIN is not correct.");
+    if (registeredAccount_) (*registeredAccount_)["registrationState"] = "ACTIVE";
+    return xmlReply(true);
+}
+
+CannedReply SessionServices::generateNewPIN(const SessionRequest& request) {
+    auto values = ProviderLoginPages::formValues(request.body);
+    const auto& email = values["EMAIL"];
+    if (email.empty() || email.find('@') == std::string::npos) return xmlReply(false, "The address is not valid.");
+    std::lock_guard lock(mutex_);
+    ++newPINRequests_;
+    return xmlReply(true);
+}
+
+std::optional<json> SessionServices::registeredAccount() {
+    std::lock_guard lock(mutex_);
+    return registeredAccount_;
+}
+
+int SessionServices::newPINRequests() {
+    std::lock_guard lock(mutex_);
+    return newPINRequests_;
 }
 
 std::vector<std::string> SessionServices::watchlistFor(const std::string& userTkey) {
