@@ -12,6 +12,7 @@
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -140,6 +141,17 @@ std::shared_ptr<TLSIdentity> TLSIdentity::makeSelfSigned(const std::string& comm
     SSL_CTX_use_certificate(identity->context_, certificate);
     SSL_CTX_use_PrivateKey(identity->context_, key);
     identity->fingerprint_ = castCertificateFingerprint(certificate);
+    const auto pem = [](auto write) {
+        BIO* memory = BIO_new(BIO_s_mem());
+        write(memory);
+        char* data = nullptr;
+        const long length = BIO_get_mem_data(memory, &data);
+        std::string text(data, static_cast<std::size_t>(length));
+        BIO_free(memory);
+        return text;
+    };
+    identity->certificatePEM_ = pem([&](BIO* b) { PEM_write_bio_X509(b, certificate); });
+    identity->privateKeyPEM_ = pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, key, nullptr, nullptr, 0, nullptr, nullptr); });
     X509_free(certificate);
     EVP_PKEY_free(key);
     return identity;

@@ -37,9 +37,14 @@ public:
     SSL_CTX* context() const { return context_; }
     // SHA-256 of the certificate's DER form, lower-case hex.
     const std::string& fingerprint() const { return fingerprint_; }
+    // The certificate and key in PEM form, for a peer of another make (tests).
+    const std::string& certificatePEM() const { return certificatePEM_; }
+    const std::string& privateKeyPEM() const { return privateKeyPEM_; }
 
 private:
     TLSIdentity() = default;
+    std::string certificatePEM_;
+    std::string privateKeyPEM_;
     SSL_CTX* context_ = nullptr;
     std::string fingerprint_;
 };
