@@ -356,7 +356,7 @@ void CastReceiverStandIn::handleMedia(const std::shared_ptr<Connection>& connect
 void CastReceiverStandIn::handleCustom(const std::shared_ptr<Connection>& connection, const std::string& source, const std::string& text) {
     std::lock_guard lock(mutex_);
     customMessages_.push_back(text);
-    if (applicationID_.empty()) return;
+    if (applicationID_.empty() || ignoresCustomRequests_) return;
     const auto request = json::parse(text, nullptr, false);
     if (!request.is_object()) return;
     const std::string type = request.value("type", "");
@@ -412,6 +412,11 @@ void CastReceiverStandIn::setRefusesLoads(bool refuses) {
 void CastReceiverStandIn::setIgnoresLoads(bool ignores) {
     std::lock_guard lock(mutex_);
     ignoresLoads_ = ignores;
+}
+
+void CastReceiverStandIn::setIgnoresCustomRequests(bool ignores) {
+    std::lock_guard lock(mutex_);
+    ignoresCustomRequests_ = ignores;
 }
 
 void CastReceiverStandIn::dropConnections() {

@@ -70,6 +70,8 @@ public:
     // Refuse the next loads (LOAD_FAILED), or leave them unanswered.
     void setRefusesLoads(bool refuses);
     void setIgnoresLoads(bool ignores);
+    // Leave requests on the custom namespace unanswered.
+    void setIgnoresCustomRequests(bool ignores);
     // The device drops every sender connection at once (as when it loses the network).
     void dropConnections();
     // The receiver application ends on the device.
@@ -120,6 +122,7 @@ private:
     std::vector<std::string> customMessages_;
     bool refusesLoads_ = false;
     bool ignoresLoads_ = false;
+    bool ignoresCustomRequests_ = false;
 };
 
 }  // namespace nqv::standin
