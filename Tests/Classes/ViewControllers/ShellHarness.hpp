@@ -104,7 +104,7 @@ public:
         platform::ui::AlertCenter::shared().resetForTesting();
         platform::ui::StyleEngine::shared().start();
         context = ApplicationContext::make();
-        chromecast = std::make_shared<ChromecastManager>();
+        chromecast = ChromecastManager::make();
         context->setChromecast(chromecast);
         chromecast->setContext(context);
         root = RootViewController::initWithApplicationContext(context);
