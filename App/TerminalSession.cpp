@@ -1,7 +1,5 @@
 #include "App/TerminalSession.hpp"
 
-#include "Platform/Web/WebView.hpp"
-
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/Text.hpp"
+#include "Platform/Net/URLSessionDataTask.hpp"
 #include "Platform/UIKit/Renderer.hpp"
 #include "Platform/Web/WebView.hpp"
 
@@ -35,8 +34,11 @@ bool TerminalSession::settle(double timeoutSeconds) {
     auto remaining = [&deadline] {
         return std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
     };
-    // Web pages come over the network too, outside the service client.
-    auto busy = [] { return NQVNetworking::requestsInFlight() > 0 || platform::web::WebView::loadsInFlight() > 0; };
+    // Web pages, playlists and keys come over the network too, outside the service client.
+    auto busy = [] {
+        return NQVNetworking::requestsInFlight() > 0 || platform::net::URLSessionDataTask::tasksInFlight() > 0 ||
+               platform::web::WebView::loadsInFlight() > 0;
+    };
     int quietRounds = 0;
     while (quietRounds < 2) {
         loop.runUntilIdle();

@@ -45,10 +45,6 @@ using platform::DispatchQueue;
 
 namespace {
 
-std::shared_ptr<const ui::Image> playerImage(const char* phone, const char* tablet) {
-    return ui::Image::named(PlatformUtilities::isPhone() ? phone : tablet);
-}
-
 const EpisodeDataModel* episodeOf(const VideoAssetDataModel* model) {
     if (!model || !model->item() || !model->item()->isEpisode()) return nullptr;
     return dynamic_cast<const EpisodeDataModel*>(model);
