@@ -34,6 +34,8 @@ class WatchlistViewModel : public AssetCollectionItemViewModel {
 public:
     // The gateway: an instance holding no entry.
     WatchlistViewModel();
+    // The row of a list entry, without an offering key.
+    explicit WatchlistViewModel(const AssetCollectionItemViewModel& entry);
     // The row of a content model; null for a model no row can be made from (a season has no
     // offering key, video or rating).
     static WatchlistViewModelPtr initWithDataModel(const std::shared_ptr<const ItemDataModel>& model);
@@ -64,8 +66,6 @@ public:
                                                     const std::shared_ptr<ApplicationContext>& context) const;
 
 private:
-    explicit WatchlistViewModel(const AssetCollectionItemViewModel& entry);
-
     std::optional<std::string> offeringTKey_;
     platform::Property<bool> showDelete_{false};
 };

@@ -1,7 +1,7 @@
 #include "Classes/Views/WEVAggregateCollectionViewCell.hpp"
 
 #include "Classes/AggregateCells/AssetCollectionItemViewModel.hpp"
-#include "Classes/AggregateCells/WatchlistViewModel.hpp"
+#include "Classes/ViewModels/WatchlistViewModel.hpp"
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/DataModels/ExtraDataModel.hpp"
 #include "Classes/DataModels/ItemDataModel.hpp"
@@ -226,7 +226,7 @@ void WEVAggregateCollectionViewCell::followDeleteFlagOf(const std::shared_ptr<co
         pinEdge(*deleteButton_, Edge::Right, Edge::Right, *contentImageView_, -8);
     }
     std::weak_ptr<Button> weakButton = deleteButton_;
-    deleteFlag_ = entry->showDelete().observe([weakButton](const bool& show) {
+    deleteFlag_ = entry->showDeleteProperty().observe([weakButton](const bool& show) {
         if (auto button = weakButton.lock()) button->setHidden(!show);
     });
 }

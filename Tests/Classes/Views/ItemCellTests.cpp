@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Classes/AggregateCells/WatchlistViewModel.hpp"
+#include "Classes/ViewModels/WatchlistViewModel.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/UIKit/TouchInput.hpp"
 #include "Tests/Classes/Views/ItemCellTestSupport.hpp"
@@ -78,7 +78,8 @@ public:
 class WatchlistTileTest : public ::testing::Test, public nqv::testing::ItemCellHost<WEVAggregateCollectionViewCell> {
 protected:
     static std::shared_ptr<WatchlistViewModel> watchlistEntry(const char* key) {
-        return std::make_shared<WatchlistViewModel>(*ItemIdentifier::itemIdentifierWithDataType("movie", key));
+        return std::make_shared<WatchlistViewModel>(
+            AssetCollectionItemViewModel(*ItemIdentifier::itemIdentifierWithDataType("movie", key)));
     }
 };
 
