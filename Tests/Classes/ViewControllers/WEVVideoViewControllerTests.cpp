@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Net/URLSessionDataTask.hpp"
+
 #include "Classes/Video/FPSViewModel.hpp"
 #include "Classes/Video/NQVAVVideoPlayer.hpp"
 #include "Classes/ViewControllers/PlaybackNetworkAvailability.hpp"
@@ -36,7 +38,11 @@ protected:
         PlaybackNetworkAvailability::setCheckForTesting(nullptr);
         screen.reset();
         if (shell) {
-            platform::RunLoop::main().runUntil([] { return NQVNetworking::requestsInFlight() == 0; }, 10);
+            // The player's playlists and keys come outside the service client.
+            platform::RunLoop::main().runUntil([] {
+                return NQVNetworking::requestsInFlight() == 0 && platform::net::URLSessionDataTask::tasksInFlight() == 0;
+            }, 10);
+            platform::RunLoop::main().runUntilIdle();
             shell.reset();
         }
     }
