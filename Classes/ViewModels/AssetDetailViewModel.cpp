@@ -37,15 +37,15 @@ std::shared_ptr<AssetDetailViewModel> AssetDetailViewModel::make(std::shared_ptr
 }
 
 void AssetDetailViewModel::startLoad() {
-    auto self = shared_from_this();
+    std::weak_ptr<AssetDetailViewModel> weak = weak_from_this();
     auto item = item_;
     auto catalog = context_->catalog();
-    // The steps keep the model until they have run: a page that went away without cancelling
-    // still sees its model complete.
-    promise_ = context_->deviceSession().then([self, item, catalog](const QXDeviceSessionPtr& deviceSession) -> Promise<FeaturePtr> {
-        auto process = [self](const auto& model) -> FeaturePtr {
+    // The steps hold the model weakly: the context keeps its device-session request, and a step
+    // holding the model (which holds the context) would keep both alive for good.
+    promise_ = context_->deviceSession().then([weak, item, catalog](const QXDeviceSessionPtr& deviceSession) -> Promise<FeaturePtr> {
+        auto process = [weak](const auto& model) -> FeaturePtr {
             FeaturePtr feature = model;
-            self->processDataModel(feature);
+            if (auto self = weak.lock()) self->processDataModel(feature);
             return feature;
         };
         if (item->isEpisode()) return catalog->loadEpisode(item, deviceSession).then(process);
