@@ -189,6 +189,10 @@ void VideoMetricsRecorder::rewind10SecondsPressed() {
     if (auto metrics = pageMetrics(context.get())) metrics->tenSecondRewindPressedOnPage(pageParts());
 }
 
+void VideoMetricsRecorder::stopSampling() {
+    if (updateTimer_) updateTimer_->invalidate();
+}
+
 void VideoMetricsRecorder::endPlaybackPressed() {
     platform::requireMainThread();
     // Keep the recorder alive through the end even when the timer held the last reference.

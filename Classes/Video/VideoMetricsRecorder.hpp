@@ -39,6 +39,9 @@ public:
     void rewind10SecondsPressed();
     // Ends the measurement; called again, repeats the end reports with the same counts.
     void endPlaybackPressed();
+    // Stops the sampling timer (which keeps the recorder alive) without sending the end reports:
+    // for a screen that goes away without its close.
+    void stopSampling();
 
     const std::shared_ptr<VideoMetricsDetails>& metricDetails() const { return metricDetails_; }
     const std::shared_ptr<BusinessIntelligenceMetrics>& businessIntelligenceMetrics() const {

@@ -75,6 +75,7 @@ WEVVideoViewController::~WEVVideoViewController() {
     // The run loop keeps a running timer and display link; they end with the screen.
     if (hideControlsTimer_) hideControlsTimer_->invalidate();
     if (displayLink_) displayLink_->invalidate();
+    if (metricsModel_) metricsModel_->stopSampling();
     if (videoRequest_) videoRequest_->cancel();
     if (titlesRequest_) titlesRequest_->cancel();
 }
