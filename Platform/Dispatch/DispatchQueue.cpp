@@ -244,18 +244,20 @@ int spinningPoolWorkers() { return WorkerPool::shared().spinning(); }
 bool isMainThread() { return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid(); }
 
 DispatchQueuePtr DispatchQueue::main() {
-    static DispatchQueuePtr queue = std::make_shared<MainQueue>();
-    return queue;
+    // Never destroyed, like the run loop and the pool: workers may post to it while the process exits.
+    static const auto* queue = new DispatchQueuePtr(std::make_shared<MainQueue>());
+    return *queue;
 }
 
 DispatchQueuePtr DispatchQueue::global(QueuePriority priority) {
-    static const std::array<DispatchQueuePtr, 4> queues = {
+    // Never destroyed: a job still running at exit may queue its next step here.
+    static const auto* queues = new std::array<DispatchQueuePtr, 4>{
         std::make_shared<GlobalQueue>(QueuePriority::High, "global.high-priority"),
         std::make_shared<GlobalQueue>(QueuePriority::Default, "global.default-priority"),
         std::make_shared<GlobalQueue>(QueuePriority::Low, "global.low-priority"),
         std::make_shared<GlobalQueue>(QueuePriority::Background, "global.background-priority"),
     };
-    return queues[static_cast<size_t>(priority)];
+    return (*queues)[static_cast<size_t>(priority)];
 }
 
 DispatchQueuePtr DispatchQueue::makeSerial(std::string label) { return std::make_shared<SerialQueue>(std::move(label)); }

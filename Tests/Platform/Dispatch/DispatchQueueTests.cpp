@@ -62,6 +62,23 @@ TEST(DispatchQueue, ThePoolHasOneWorkerPerCoreAndAtMostOneSpinner) {
     EXPECT_LE(mostSpinning.load(), 1);
 }
 
+TEST(DispatchQueue, WorkersMayStillPostWhileTheProcessExits) {
+    // A job that outlives main() (a reachability reading, a reply) posts its next step to the
+    // main or a global queue; the queues must still be there while statics are torn down.
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                for (;;) {
+                    DispatchQueue::main()->async([] {});
+                    DispatchQueue::global(platform::QueuePriority::Low)->async([] {});
+                }
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(DispatchQueue, SerialQueueRunsTasksOneAtATimeInSubmissionOrder) {
     platform::VirtualTimeScope time;
     auto serial = DispatchQueue::makeSerial();
