@@ -114,6 +114,9 @@ public:
         settle();
     }
     ~ShellHarness() {
+        // The screens go off screen first, as when the window loses its root: they stop the
+        // timers they started (a pending page-view timer keeps its recorder until it fires).
+        platform::ui::Application::shared().setRootViewController(*window, nullptr);
         platform::ui::Application::shared().resetForTesting();
         platform::ui::AlertCenter::shared().resetForTesting();
         root.reset();
