@@ -1,5 +1,7 @@
 #include "App/AppDelegate.hpp"
 
+#include "App/ChromecastItemResolution.hpp"
+
 #include "Classes/Chromecast/ChromecastManager.hpp"
 #include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/Context/ApplicationContext.hpp"
@@ -38,9 +40,10 @@ bool AppDelegate::didFinishLaunching(ui::Application& application, const nlohman
     installSignInFlow();
     context_ = ApplicationContext::make();
     launchSteps_.push_back("context");
-    auto chromecast = std::make_shared<ChromecastManager>();
+    auto chromecast = ChromecastManager::make();
     context_->setChromecast(chromecast);
     chromecast->setContext(context_);
+    chromecast->setItemResolver(makeChromecastItemResolver(context_));
     launchSteps_.push_back("chromecast");
 
     // 6. The marketing campaign of the launch URL, before any screen exists.

@@ -25,6 +25,9 @@
 #include "Platform/Net/ClientDescription.hpp"
 #include "Platform/UIKit/Application.hpp"
 #include "Platform/UIKit/StyleEngine.hpp"
+#include "Classes/Chromecast/ChromecastDeviceConnection.hpp"
+#include "Platform/Cast/DeviceScanner.hpp"
+#include "Tools/StandIn/CastReceiverStandIn.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv::app {
@@ -150,6 +153,7 @@ int runApplication(const std::vector<std::string>& arguments, std::istream& in, 
     auto& defaults = platform::UserDefaults::standard();
     if (!defaults.stringForKey(kSettingsKeyEnvironment)) defaults.setString(kSettingsKeyEnvironment, kServerEnvironment_Dev);
     std::unique_ptr<standin::StandInServer> standIn;
+    std::unique_ptr<standin::CastReceiverStandIn> castReceiver;
     if (AppConfiguration::environment() == kServerEnvironment_Dev) {
         if (auto named = AppConfiguration::namedStandInPort()) {
             // An external stand-in is used only when the viewer named it, and nothing is started
@@ -169,6 +173,11 @@ int runApplication(const std::vector<std::string>& arguments, std::istream& in, 
                 return 1;
             }
             AppConfiguration::setStandInPort(static_cast<std::uint16_t>(standIn->port()));
+            // Beside it, a cast receiver on loopback; with no mDNS here it is the one configured device.
+            standin::CastReceiverStandIn::Options cast;
+            cast.applicationIDs = {kNQVChromecastID, kNQVChromecastIDQA, kNQVChromecastIDDev};
+            castReceiver = std::make_unique<standin::CastReceiverStandIn>(cast);
+            if (castReceiver->start()) platform::cast::setConfiguredDevices({castReceiver->device()});
             out << "Started the local stand-in service on 127.0.0.1:" << standIn->port() << "\n";
         }
     }

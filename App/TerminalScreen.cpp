@@ -83,6 +83,7 @@ struct Reader {
             if (!isShown(node)) return;
             std::string text;
             if (auto* label = dynamic_cast<const ui::Label*>(&node)) text = label->text();
+            if (auto* textView = dynamic_cast<const ui::TextView*>(&node)) text = textView->text();
             text = std::string(platform::trimmed(text));
             if (!text.empty()) joined += (joined.empty() ? "" : " \u00B7 ") + text;
             for (const auto& child : node.subviews()) self(self, *child);
@@ -115,7 +116,10 @@ struct Reader {
             covers.push_back({&view, visible, order});
         }
         if (auto* field = dynamic_cast<ui::TextField*>(&view)) {
-            if (onScreen) add(view, field->text().empty() ? field->placeholder() : field->text(), visible, true);
+            // A password shows as its length in bullets, as on the screen.
+            std::string shown = field->text();
+            if (field->isSecureTextEntry()) shown = std::string(shown.size(), '*');
+            if (onScreen) add(view, shown.empty() ? field->placeholder() : shown, visible, true);
             return;
         }
         if (auto* control = dynamic_cast<ui::Control*>(&view)) {

@@ -9,7 +9,9 @@
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/Text.hpp"
+#include "Platform/Net/URLSessionDataTask.hpp"
 #include "Platform/UIKit/Renderer.hpp"
+#include "Platform/Web/WebView.hpp"
 
 namespace nqv::app {
 
@@ -32,18 +34,23 @@ bool TerminalSession::settle(double timeoutSeconds) {
     auto remaining = [&deadline] {
         return std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
     };
+    // Web pages, playlists and keys come over the network too, outside the service client.
+    auto busy = [] {
+        return NQVNetworking::requestsInFlight() > 0 || platform::net::URLSessionDataTask::tasksInFlight() > 0 ||
+               platform::web::WebView::loadsInFlight() > 0;
+    };
     int quietRounds = 0;
     while (quietRounds < 2) {
         loop.runUntilIdle();
-        if (NQVNetworking::requestsInFlight() > 0) {
+        if (busy()) {
             quietRounds = 0;
             if (remaining() <= 0) return false;
-            loop.runUntil([] { return NQVNetworking::requestsInFlight() == 0; }, remaining());
+            loop.runUntil([&busy] { return !busy(); }, remaining());
             continue;
         }
         loop.advance(kSettleStepSeconds);
         loop.runUntilIdle();
-        if (NQVNetworking::requestsInFlight() == 0) ++quietRounds;
+        if (!busy()) ++quietRounds;
         if (remaining() <= 0) return false;
     }
     return true;

@@ -17,6 +17,8 @@
 #include "Classes/DataModels/SeriesListDataModel.hpp"
 #include "Classes/DataModels/WEVNavigationMenuItem.hpp"
 #include "Classes/QXResponses/QXAdminProxyResponses.hpp"
+#include "Classes/QXResponses/QXCatalogAssetResponses.hpp"
+#include "Classes/QXResponses/QXTrayResponses.hpp"
 #include "Classes/Session/QXSession.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -176,6 +178,51 @@ Promise<Model> loadCategoryBrowse(Model model, const ItemPtr& item, const std::s
         DispatchQueue::global());
 }
 
+Promise<Model> loadContinueWatching(Model model, const std::shared_ptr<ApplicationContext>& context) {
+    auto catalog = context->catalog();
+    auto weakContext = std::weak_ptr<ApplicationContext>(context);
+    return context->deviceSession().then([model, catalog, weakContext](const QXDeviceSessionPtr& deviceSession) {
+        auto context = weakContext.lock();
+        if (!context) return Promise<Model>::rejected(platform::makeError("NQV", 0));
+        return context->loadUser()
+            .then([](const QXSessionPtr& session) -> Promise<QXResponseObjectPtr> {
+                // Nobody signed in: nothing to resume and nothing to ask the offerings service for.
+                if (!session) return Promise<QXResponseObjectPtr>::fulfilled(nullptr);
+                return session->loadContinueWatching();
+            })
+            .then([model, catalog, deviceSession](const QXResponseObjectPtr& reply) -> Promise<Model> {
+                std::vector<std::string> cutIds;
+                if (auto started = std::dynamic_pointer_cast<QXTrayInfoResponse>(reply); started && started->trayItems) {
+                    for (const auto& reference : *started->trayItems) {
+                        auto item = reference.get();
+                        if (item && item->offeringTkey && !item->offeringTkey->empty()) cutIds.push_back(*item->offeringTkey);
+                    }
+                }
+                if (cutIds.empty()) {
+                    model->setSections({Section{}});
+                    return Promise<Model>::fulfilled(model);
+                }
+                return catalog->loadOfferings(cutIds).then([model, deviceSession](const QXResponseObjectPtr& offerings) {
+                    Section section;
+                    auto tray = std::dynamic_pointer_cast<QXTrayInfoResponse>(offerings);
+                    if (tray && tray->trayItems) {
+                        for (const auto& reference : *tray->trayItems) {
+                            auto item = reference.get();
+                            auto asset = item ? item->assetResponse.get() : nullptr;
+                            if (!asset) continue;
+                            auto entry = AssetCollectionItemViewModel::initWithAsset(*asset, nullptr, deviceSession.get());
+                            if (!entry) continue;
+                            entry->setProgress(item->percentComplete ? item->percentComplete->doubleValue() / 100.0 : 0.0);
+                            section.push_back(std::move(entry));
+                        }
+                    }
+                    model->setSections({std::move(section)});
+                    return model;
+                });
+            });
+    });
+}
+
 }  // namespace
 
 std::optional<Promise<Model>> AssetCollectionViewModel::assetCollectionWithIdentifier(
@@ -189,6 +236,8 @@ std::optional<Promise<Model>> AssetCollectionViewModel::assetCollectionWithIdent
     std::optional<Promise<Model>> loaded;
     if (isOfDataType(*item, {"landingResponse"})) {
         loaded = loadLanding(model, item, context);
+    } else if (isOfDataType(*item, {"continueWatching"})) {
+        loaded = loadContinueWatching(model, context);
     } else if (isOfDataType(*item, {"productBrowseResponse"})) {
         loaded = loadProductBrowse(model, item, context);
     } else if (isOfDataType(*item, {"navigationMenuResponse"})) {

@@ -1,25 +1,12 @@
 #pragma once
-// A Chromecast receiver found on the network: its device id and the name it shows. A plain value
-// shared by reference; not changed after it is made, so any thread may read it.
+// A Chromecast found on the network: the cast layer's device record (identifier, names, address,
+// pinned certificate), shared by pointer and never changed after it is made.
 
-#include <memory>
-#include <string>
+#include "Platform/Cast/CastDevice.hpp"
 
 namespace nqv {
 
-class ChromecastDevice {
-public:
-    ChromecastDevice(std::string deviceID, std::string friendlyName)
-        : deviceID_(std::move(deviceID)), friendlyName_(std::move(friendlyName)) {}
-
-    const std::string& deviceID() const { return deviceID_; }
-    const std::string& friendlyName() const { return friendlyName_; }
-
-private:
-    std::string deviceID_;
-    std::string friendlyName_;
-};
-
+using ChromecastDevice = platform::cast::Device;
 using ChromecastDevicePtr = std::shared_ptr<ChromecastDevice>;
 
 }  // namespace nqv

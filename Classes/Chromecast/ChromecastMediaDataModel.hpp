@@ -11,9 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Classes/Chromecast/ChromecastDevice.hpp"
+
 namespace nqv {
 
-class ChromecastDevice;
+
 class QXAssetResponse;
 class UserDataModel;
 

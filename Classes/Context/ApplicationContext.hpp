@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Chromecast/ChromecastDevice.hpp"
 #include "Classes/NQVPromise/Promise.hpp"
 #include "Classes/Session/AlertPresenter.hpp"
 #include "Classes/Session/SessionSource.hpp"
@@ -24,7 +25,7 @@
 namespace nqv {
 
 class AffiliateDataModel;
-class ChromecastDevice;
+
 class ChromecastManager;
 class ChromecastMediaDataModel;
 class FeatureDataModel;

@@ -26,6 +26,10 @@ FactoryHolder& factoryHolder() {
 LoginTaskManager::LoginTaskManager(bool useIntroScreen)
     : useIntroScreen_(useIntroScreen), loginModel_(std::make_shared<LoginModel>()), session_(QXSession::make()) {}
 
+LoginTaskManager::~LoginTaskManager() {
+    if (!finished_ && promise_) promise_.reject(nqvErrorCanceled());
+}
+
 std::shared_ptr<LoginTaskManager> LoginTaskManager::initWithIntroScreen(bool useIntroScreen) {
     std::shared_ptr<LoginTaskManager> manager(new LoginTaskManager(useIntroScreen));
     StepFactory factory;

@@ -43,6 +43,10 @@ public:
     using StepFactory = std::function<std::vector<LoginTaskPtr>(bool useIntroScreen)>;
 
     static std::shared_ptr<LoginTaskManager> initWithIntroScreen(bool useIntroScreen);
+    // A flow dropped before it ended (replaced by a new one, or the application ends with it
+    // open) rejects with the cancellation error: whoever waits on it is told, and the promise's
+    // chain, which holds itself together while it waits, lets go.
+    ~LoginTaskManager() override;
     // The steps every new flow gets; none until the sign-in screens install theirs, in which case
     // a flow ends at once with its session (and its viewer, if a step set one).
     static void setStepFactory(StepFactory factory);

@@ -90,6 +90,13 @@ void VideoMetricsRecorder::startMeasuring() {
 
 bool VideoMetricsRecorder::isMeasuring() const { return updateTimer_ && updateTimer_->isValid(); }
 
+std::shared_ptr<NQVMetrics> VideoMetricsRecorder::pageMetrics(const VideoMetricsContext* context) const {
+    // Every page event names its page; a play request that names none (a list that has no page
+    // path of its own) is played without them rather than failing the event's precondition.
+    if (!context || pageParts().empty()) return nullptr;
+    return context->metrics();
+}
+
 PageNameParts VideoMetricsRecorder::pageParts() const {
     return metricDetails_ && metricDetails_->pathParts() ? *metricDetails_->pathParts() : PageNameParts{};
 }
@@ -98,7 +105,7 @@ void VideoMetricsRecorder::sample() {
     auto context = context_.lock();
     auto viewModel = videoViewModel_.lock();
     if (!context || !viewModel) return;
-    auto metrics = context->metrics();
+    auto metrics = pageMetrics(context.get());
     auto player = viewModel->player();
     auto asset = viewModel->assetDataModel();
     bool preview = metricDetails_ && metricDetails_->isPreview();
@@ -145,7 +152,7 @@ void VideoMetricsRecorder::stepMode(Mode mode, bool isInMode) {
         if (counter == 0) {
             auto context = context_.lock();
             auto viewModel = videoViewModel_.lock();
-            auto metrics = context ? context->metrics() : nullptr;
+            auto metrics = pageMetrics(context.get());
             if (metrics && viewModel) {
                 auto asset = viewModel->assetDataModel();
                 switch (mode) {
@@ -165,7 +172,7 @@ void VideoMetricsRecorder::stepMode(Mode mode, bool isInMode) {
 void VideoMetricsRecorder::sendStop(Mode mode) {
     auto context = context_.lock();
     auto viewModel = videoViewModel_.lock();
-    auto metrics = context ? context->metrics() : nullptr;
+    auto metrics = pageMetrics(context.get());
     if (!metrics || !viewModel) return;
     auto asset = viewModel->assetDataModel();
     auto seconds = counterForMode(mode);
@@ -179,7 +186,11 @@ void VideoMetricsRecorder::sendStop(Mode mode) {
 void VideoMetricsRecorder::rewind10SecondsPressed() {
     platform::requireMainThread();
     auto context = context_.lock();
-    if (auto metrics = context ? context->metrics() : nullptr) metrics->tenSecondRewindPressedOnPage(pageParts());
+    if (auto metrics = pageMetrics(context.get())) metrics->tenSecondRewindPressedOnPage(pageParts());
+}
+
+void VideoMetricsRecorder::stopSampling() {
+    if (updateTimer_) updateTimer_->invalidate();
 }
 
 void VideoMetricsRecorder::endPlaybackPressed() {
@@ -196,7 +207,7 @@ void VideoMetricsRecorder::endPlaybackPressed() {
 
     auto context = context_.lock();
     auto viewModel = videoViewModel_.lock();
-    auto metrics = context ? context->metrics() : nullptr;
+    auto metrics = pageMetrics(context.get());
     if (metrics && viewModel) {
         bool preview = metricDetails_ && metricDetails_->isPreview();
         auto location = metricDetails_ ? metricDetails_->playLocation() : NQVMetricsVideoLocationBrowseGrid;

@@ -39,6 +39,9 @@ public:
     void rewind10SecondsPressed();
     // Ends the measurement; called again, repeats the end reports with the same counts.
     void endPlaybackPressed();
+    // Stops the sampling timer (which keeps the recorder alive) without sending the end reports:
+    // for a screen that goes away without its close.
+    void stopSampling();
 
     const std::shared_ptr<VideoMetricsDetails>& metricDetails() const { return metricDetails_; }
     const std::shared_ptr<BusinessIntelligenceMetrics>& businessIntelligenceMetrics() const {
@@ -62,6 +65,8 @@ private:
     void sendStop(Mode mode);
     std::int64_t& counterForMode(Mode mode);
     PageNameParts pageParts() const;
+    // The analytics facade for page events, none when the play request named no page.
+    std::shared_ptr<NQVMetrics> pageMetrics(const VideoMetricsContext* context) const;
 
     std::weak_ptr<VideoMetricsContext> context_;
     std::shared_ptr<VideoMetricsDetails> metricDetails_;

@@ -3,11 +3,27 @@
 
 #include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Classes/ViewControllers/HelpViewController.hpp"
+#include "Classes/ViewControllers/MenuCollectionViewController.hpp"
 #include "Classes/ViewControllers/PagedContentViewController.hpp"
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
+#include "Classes/ViewControllers/Phone/PhoneAssetDetailsViewController.hpp"
+#include "Classes/ViewControllers/Phone/PhoneWatchlistViewController.hpp"
+#include "Classes/ViewControllers/Phone/SeriesViewController.hpp"
+#include "Classes/ViewControllers/PhoneMenuViewController.hpp"
+#include "Classes/ViewControllers/PhoneWelcomeViewController.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletAssetDetailsViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletAssetGridViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletSeriesViewController.hpp"
+#include "Classes/ViewControllers/TabletWelcomeViewController.hpp"
+#include "Classes/ViewControllers/VideoPlaybackSettingsController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
+#include "Classes/ViewControllers/WEVLastPlayedViewController.hpp"
+#include "Classes/ViewControllers/WEVMenuItemTableViewController.hpp"
+#include "Classes/ViewControllers/WEVPackageViewController.hpp"
+#include "Classes/ViewControllers/WEVPackagesViewController.hpp"
+#include "Classes/ViewControllers/WEVSegmentedCategoryViewController.hpp"
 #include "Classes/ViewControllers/WEVWebViewController.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Precondition.hpp"
@@ -38,6 +54,26 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "WEVWebViewController") return std::make_shared<WEVWebViewController>();
     if (chosen.screenClass == "HelpViewController") return std::make_shared<HelpViewController>();
     if (chosen.screenClass == "WEVAssetTableViewController") return std::make_shared<WEVAssetTableViewController>();
+    if (chosen.screenClass == "PhoneAssetDetailsViewController") return std::make_shared<PhoneAssetDetailsViewController>();
+    if (chosen.screenClass == "TabletAssetDetailsViewController") return std::make_shared<TabletAssetDetailsViewController>();
+    if (chosen.screenClass == "PhoneWatchlistViewController") return std::make_shared<PhoneWatchlistViewController>();
+    if (chosen.screenClass == "SeriesViewController") return std::make_shared<SeriesViewController>();
+    if (chosen.screenClass == "WEVSegmentedCategoryViewController") return std::make_shared<WEVSegmentedCategoryViewController>();
+    if (chosen.screenClass == "TabletSeriesViewController") return std::make_shared<TabletSeriesViewController>();
+    if (chosen.screenClass == "TabletAssetGridViewController") {
+        auto grid = std::make_shared<TabletAssetGridViewController>();
+        grid->setShowTitle(chosen.showTitle);
+        return grid;
+    }
+    if (chosen.screenClass == "WEVMenuItemTableViewController") return std::make_shared<WEVMenuItemTableViewController>();
+    if (chosen.screenClass == "MenuCollectionViewController") return std::make_shared<MenuCollectionViewController>();
+    if (chosen.screenClass == "WEVLastPlayedViewController") return std::make_shared<WEVLastPlayedViewController>();
+    if (chosen.screenClass == "PhoneWelcomeViewController") return std::make_shared<PhoneWelcomeViewController>();
+    if (chosen.screenClass == "PhoneMenuViewController") return std::make_shared<PhoneMenuViewController>();
+    if (chosen.screenClass == "TabletWelcomeViewController") return std::make_shared<TabletWelcomeViewController>();
+    if (chosen.screenClass == "WEVPackagesViewController") return std::make_shared<WEVPackagesViewController>();
+    if (chosen.screenClass == "WEVPackageViewController") return std::make_shared<WEVPackageViewController>();
+    if (chosen.screenClass == "VideoPlaybackSettingsController") return std::make_shared<VideoPlaybackSettingsController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

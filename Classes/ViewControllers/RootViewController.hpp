@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Chromecast/ChromecastDevice.hpp"
 #include "Classes/ViewControllers/ItemSelectionDelegate.hpp"
 #include "Classes/ViewControllers/WEVSectionManager.hpp"
 #include "Classes/ViewControllers/WEVVideoViewController.hpp"
@@ -32,7 +33,7 @@
 namespace nqv {
 
 class ApplicationContext;
-class ChromecastDevice;
+
 class PasscodeViewModel;
 class WEVViewController;
 

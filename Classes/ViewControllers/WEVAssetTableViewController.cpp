@@ -19,7 +19,14 @@ void WEVAssetTableViewController::viewDidLoad() {
     assetsDelegate_->setItem(item());
     auto table = assetsDelegate_->view();
     view()->addSubview(table);
-    ui::pinEdgesToSuperviewEdges(*table);
+    // Below the bars, so that the first row's image is not hidden under the navigation bar.
+    ui::pinEdgeToSuperviewEdge(*table, ui::Edge::Left, 0);
+    ui::pinEdgeToSuperviewEdge(*table, ui::Edge::Right, 0);
+    ui::pinEdgeToSuperviewEdge(*table, ui::Edge::Bottom, 0);
+    ui::pinToTopLayoutGuide(*table, topLayoutGuide(), 0);
+    // The rows' texts are light: the list lies on the application's dark ground.
+    view()->setBackgroundColor(ui::Color::black());
+    table->setBackgroundColor(ui::Color::black());
     assetsDelegate_->didMoveToParentViewController(this);
     view()->setNeedsUpdateConstraints();
 }

@@ -163,6 +163,9 @@ std::shared_ptr<ui::TableViewCell> WEVAssetTableViewDelegate::cellForRowAtIndexP
     auto customCell = table.dequeueReusableCellAs<WEVAggregateCell>(WEVAggregateCell::reuseIdentifier(), indexPath);
     NQV_REQUIRE_PARAMETER(customCell);
     customCell->setTapDelegate(sharedAs<WEVAssetTableViewDelegate>());
+    // The rows write light text; the host's background shows through them.
+    customCell->setBackgroundColor(ui::Color::clear());
+    customCell->contentView().setBackgroundColor(ui::Color::clear());
     // Filled on the next main-queue turn, after the table has taken the cell.
     std::weak_ptr<WEVAggregateCell> weakCell = customCell;
     auto weakSelf = std::weak_ptr<WEVAssetTableViewDelegate>(sharedAs<WEVAssetTableViewDelegate>());

@@ -143,6 +143,10 @@ void WEVAggregateCell::populateFromModel(const std::shared_ptr<AggregateViewMode
     contentView().setNeedsUpdateConstraints();
 }
 
+void WEVAggregateCell::shouldBeTransparent(bool transparent) {
+    if (transparent) setBackgroundColor(Color::clear());
+}
+
 void WEVAggregateCell::showRating(bool show) {
     if (show) {
         if (hideRatingsConstraint_) hideRatingsConstraint_->setActive(false);

@@ -72,7 +72,8 @@ protected:
     virtual std::shared_ptr<AggregateViewModel> makeViewModel(const std::shared_ptr<const ItemIdentifier>& item,
                                                               const std::shared_ptr<ApplicationContext>& context,
                                                               const std::shared_ptr<const ItemIdentifier>& parent);
-    virtual void shouldBeTransparent(bool) {}
+    // Yes lets the list's ground show through the row, as its light texts expect.
+    virtual void shouldBeTransparent(bool transparent);
 
 private:
     class TapGate;

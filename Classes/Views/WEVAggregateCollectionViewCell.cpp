@@ -1,6 +1,7 @@
 #include "Classes/Views/WEVAggregateCollectionViewCell.hpp"
 
 #include "Classes/AggregateCells/AssetCollectionItemViewModel.hpp"
+#include "Classes/ViewModels/WatchlistViewModel.hpp"
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/DataModels/ExtraDataModel.hpp"
 #include "Classes/DataModels/ItemDataModel.hpp"
@@ -10,6 +11,8 @@
 #include "Classes/Views/WEVAggregateCell.hpp"
 #include "Classes/Views/WEVAggregateCellBinding.hpp"
 #include "Platform/UIKit/AutoLayout.hpp"
+#include "Platform/Foundation/StringTable.hpp"
+#include "Platform/UIKit/ControlEvents.hpp"
 #include "Platform/UIKit/Device.hpp"
 
 namespace nqv {
@@ -81,7 +84,7 @@ void WEVAggregateCollectionViewCell::setItem(const std::shared_ptr<const ItemIde
     viewModel_ = makeViewModel(item, context, parent);
     commonSetupWithItemId(item ? item->assetURN() : std::nullopt);
     showRating(viewModel_ && viewModel_->showRating());
-    // FIXME: the watchlist entry's delete button comes with the watchlist rows.
+    followDeleteFlagOf(item);
     aggregate_cell::fillWhenLoaded(*this, loads_, context);
     contentView().setNeedsUpdateConstraints();
 }
@@ -196,6 +199,41 @@ void WEVAggregateCollectionViewCell::tapped(GestureRecognizer& recognizer) {
     } else {
         delegate->tappedMetadataForCell(*this);
     }
+}
+
+// The tile follows the delete-mode flag of the watchlist entry it shows, and of that one only.
+void WEVAggregateCollectionViewCell::followDeleteFlagOf(const std::shared_ptr<const ItemIdentifier>& item) {
+    deleteFlag_.dispose();
+    auto entry = std::dynamic_pointer_cast<const WatchlistViewModel>(item);
+    if (!entry) {
+        if (deleteButton_) deleteButton_->setHidden(true);
+        return;
+    }
+    if (!deleteButton_) {
+        deleteButton_ = makeAutoLayoutView<Button>();
+        deleteButton_->setTitle(platform::localizedString("X"));
+        deleteButton_->layer().setCornerRadius(16);
+        deleteButton_->layer().setBorderWidth(1);
+        deleteButton_->layer().setBorderColor(Color::whiteColor());
+        std::weak_ptr<View> weakSelf = weak_from_this();
+        addControlAction(*deleteButton_, ControlEvent::kTouchUpInside, [weakSelf](Control&) {
+            if (auto self = std::static_pointer_cast<WEVAggregateCollectionViewCell>(weakSelf.lock())) self->deleteTapped();
+        });
+        contentView().addSubview(deleteButton_);
+        setDimension(*deleteButton_, Dimension::Width, 32);
+        setDimension(*deleteButton_, Dimension::Height, 32);
+        pinEdge(*deleteButton_, Edge::Top, Edge::Top, *contentImageView_, 8);
+        pinEdge(*deleteButton_, Edge::Right, Edge::Right, *contentImageView_, -8);
+    }
+    std::weak_ptr<Button> weakButton = deleteButton_;
+    deleteFlag_ = entry->showDeleteProperty().observe([weakButton](const bool& show) {
+        if (auto button = weakButton.lock()) button->setHidden(!show);
+    });
+}
+
+void WEVAggregateCollectionViewCell::deleteTapped() {
+    // Delegates without a delete action ignore it.
+    if (auto delegate = tapDelegate()) delegate->tappedDeleteForCell(*this);
 }
 
 void WEVAggregateCollectionViewCell::clearFill() {

@@ -19,6 +19,8 @@
 #include "Classes/Views/WEVItemCell.hpp"
 #include "Classes/Views/WEVItemCellLoads.hpp"
 #include "Classes/Views/WEVProgressView.hpp"
+#include "Platform/Reactive/Subscription.hpp"
+#include "Platform/UIKit/Button.hpp"
 #include "Platform/UIKit/CollectionViewCell.hpp"
 #include "Platform/UIKit/GestureRecognizer.hpp"
 #include "Platform/UIKit/Label.hpp"
@@ -61,6 +63,8 @@ public:
     const std::shared_ptr<WEVProgressView>& progressView() const { return progressView_; }
     const std::shared_ptr<AggregateViewModel>& viewModel() const { return viewModel_; }
     bool isRatingHidden() const { return hideRatingsConstraint_ != nullptr; }
+    // The watchlist entry's "X"; none until the tile has shown a watchlist entry.
+    const std::shared_ptr<platform::ui::Button>& deleteButton() const { return deleteButton_; }
 
     void updateConstraints() override;
     void prepareForReuse() override;
@@ -76,6 +80,8 @@ private:
     void tapped(platform::ui::GestureRecognizer& recognizer);
     void showImage(const std::shared_ptr<const ImageList>& images);
     void clearFill();
+    void followDeleteFlagOf(const std::shared_ptr<const ItemIdentifier>& item);
+    void deleteTapped();
 
     std::shared_ptr<platform::ui::RemoteImageView> contentImageView_;
     std::shared_ptr<platform::ui::Label> titleTextView_;
@@ -88,6 +94,8 @@ private:
     std::optional<platform::ui::Font> titleFont_;
     std::shared_ptr<platform::ui::TapGestureRecognizer> tapRecognizer_;
     std::shared_ptr<TapGate> tapGate_;
+    std::shared_ptr<platform::ui::Button> deleteButton_;
+    platform::Subscription deleteFlag_;
 };
 
 }  // namespace nqv

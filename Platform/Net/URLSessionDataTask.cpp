@@ -4,6 +4,19 @@
 
 namespace platform::net {
 
+namespace {
+
+std::atomic<std::size_t> runningTasks{0};
+
+std::shared_ptr<void> countInFlight() {
+    runningTasks.fetch_add(1);
+    return std::shared_ptr<void>(nullptr, [](void*) { runningTasks.fetch_sub(1); });
+}
+
+}  // namespace
+
+std::size_t URLSessionDataTask::tasksInFlight() { return runningTasks.load(); }
+
 URLSessionDataTask::URLSessionDataTask(std::uint64_t identifier, URLRequest request, CookieJarPtr cookieJar,
                                        DispatchQueuePtr completionQueue, Completion completion, TransferLimits limits,
                                        URLCachePtr cache)
@@ -14,6 +27,7 @@ URLSessionDataTask::URLSessionDataTask(std::uint64_t identifier, URLRequest requ
 void URLSessionDataTask::resume() {
     auto expected = State::Suspended;
     if (!state_.compare_exchange_strong(expected, State::Running, std::memory_order_acq_rel)) return;
+    inFlight_ = countInFlight();
     if (cache_) {
         decision_ = cache_->decisionForRequest(request_);
         if (decision_.kind == URLCache::Decision::Kind::Fresh) {
@@ -21,7 +35,8 @@ void URLSessionDataTask::resume() {
             auto completion = std::move(completion_);
             completion_ = nullptr;
             if (completion) {
-                completionQueue_->async([completion = std::move(completion), cached = decision_.cached] {
+                completionQueue_->async([completion = std::move(completion), cached = decision_.cached,
+                                         inFlight = std::move(inFlight_)] {
                     completion(cached->makeResponse(), cached->data, nullptr);
                 });
             }
@@ -49,7 +64,8 @@ Task URLSessionDataTask::takeCompletion(HTTPResponsePtr response, std::optional<
     completion_ = nullptr;
     if (!completion) return nullptr;
     if (cache_ && response && data) {
-        return [completion = std::move(completion), response = std::move(response), data = std::move(*data),
+        return [inFlight = std::move(inFlight_), completion = std::move(completion), response = std::move(response),
+                data = std::move(*data),
                 cache = cache_, request = request_, decision = decision_, requestTime = requestTime_,
                 responseTime = cache_->now(), sentWithCookies = sentWithCookies_.load(std::memory_order_relaxed)]() mutable {
             auto [delivered, body] = cache->replyArrived(request, decision, std::move(response), std::move(data),
@@ -57,8 +73,8 @@ Task URLSessionDataTask::takeCompletion(HTTPResponsePtr response, std::optional<
             completion(delivered, std::move(body), nullptr);
         };
     }
-    return [completion = std::move(completion), response = std::move(response), data = std::move(data),
-            error = std::move(error)]() mutable { completion(response, std::move(data), error); };
+    return [inFlight = std::move(inFlight_), completion = std::move(completion), response = std::move(response),
+            data = std::move(data), error = std::move(error)]() mutable { completion(response, std::move(data), error); };
 }
 
 }  // namespace platform::net

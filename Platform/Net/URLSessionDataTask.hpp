@@ -59,6 +59,10 @@ public:
     void resume();
     void cancel();
 
+    // Tasks of every session resumed and not yet through their completion: what a caller that
+    // waits for the network to fall quiet (the terminal's settle) watches.
+    static std::size_t tasksInFlight();
+
     State state() const { return state_.load(std::memory_order_acquire); }
     std::uint64_t taskIdentifier() const { return identifier_; }
     const URLRequest& originalRequest() const { return request_; }
@@ -82,6 +86,8 @@ private:
     CookieJarPtr cookieJar_;
     DispatchQueuePtr completionQueue_;
     Completion completion_;
+    // Counts the task in flight from `resume` until its completion has run (or the task is gone).
+    std::shared_ptr<void> inFlight_;
     TransferLimits limits_;
     URLCachePtr cache_;
     URLRequest currentRequest_;

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/Slider.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -10,7 +11,35 @@ Slider::Slider() : Slider(Rect(0, 0, 100, 31)) {}
 
 Slider::Slider(const Rect& frame) : Control(frame) {}
 
-void Slider::setValue(double value, Animated) { value_ = std::clamp(value, minimum_, std::max(minimum_, maximum_)); }
+void Slider::setValue(double value, Animated) {
+    if (std::isnan(value)) return;
+    value_ = std::clamp(value, minimum_, std::max(minimum_, maximum_));
+}
+
+namespace {
+std::shared_ptr<const Image> sliderImageForState(const std::map<unsigned, std::shared_ptr<const Image>>& images,
+                                                 unsigned state) {
+    auto found = images.find(state);
+    if (found != images.end()) return found->second;
+    found = images.find(ControlState::kNormal);
+    return found == images.end() ? nullptr : found->second;
+}
+}  // namespace
+
+void Slider::setThumbImage(std::shared_ptr<const Image> image, unsigned state) { thumbImages_[state] = std::move(image); }
+std::shared_ptr<const Image> Slider::thumbImage(unsigned state) const { return sliderImageForState(thumbImages_, state); }
+void Slider::setMinimumTrackImage(std::shared_ptr<const Image> image, unsigned state) {
+    minimumTrackImages_[state] = std::move(image);
+}
+std::shared_ptr<const Image> Slider::minimumTrackImage(unsigned state) const {
+    return sliderImageForState(minimumTrackImages_, state);
+}
+void Slider::setMaximumTrackImage(std::shared_ptr<const Image> image, unsigned state) {
+    maximumTrackImages_[state] = std::move(image);
+}
+std::shared_ptr<const Image> Slider::maximumTrackImage(unsigned state) const {
+    return sliderImageForState(maximumTrackImages_, state);
+}
 
 void Slider::setMinimumValue(double value) {
     minimum_ = value;
@@ -73,6 +102,11 @@ void Slider::drawContent(GraphicsContext& context) const {
     Rect track(area.minX() + kThumbSize / 2, area.midY() - 1, std::max(0.0, area.width() - kThumbSize), 2);
     context.fillRect(track, maximumTrackTint_.value_or(Color::white(0.72)), 1);
     context.fillRect(Rect(track.minX(), track.minY(), thumb.x - track.minX(), 2), minimumTrackTint_.value_or(tintColor()), 1);
+    if (auto image = thumbImage()) {
+        Size size = image->size();
+        context.drawImage(*image, Rect(thumb.x - size.width / 2, thumb.y - size.height / 2, size.width, size.height));
+        return;
+    }
     context.fillRect(Rect(thumb.x - kThumbSize / 2, thumb.y - kThumbSize / 2, kThumbSize, kThumbSize), Color::whiteColor(),
                      kThumbSize / 2);
 }

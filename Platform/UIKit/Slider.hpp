@@ -4,7 +4,11 @@
 // While tracking it sends value-changed on every move when continuous (the default), else once
 // at the end. Setting the value in code clamps it and sends nothing. Main thread only.
 
+#include <map>
+#include <memory>
+
 #include "Platform/UIKit/Animated.hpp"
+#include "Platform/UIKit/Image.hpp"
 #include "Platform/UIKit/ControlEvents.hpp"
 
 namespace platform::ui {
@@ -31,6 +35,13 @@ public:
     std::optional<Color> maximumTrackTintColor() const { return maximumTrackTint_; }
     void setMaximumTrackTintColor(std::optional<Color> color) { maximumTrackTint_ = color; }
     bool isTracking() const { return tracking_; }
+    // Images of the thumb and the two track parts (the normal state's are the ones drawn).
+    void setThumbImage(std::shared_ptr<const Image> image, unsigned state = ControlState::kNormal);
+    std::shared_ptr<const Image> thumbImage(unsigned state = ControlState::kNormal) const;
+    void setMinimumTrackImage(std::shared_ptr<const Image> image, unsigned state = ControlState::kNormal);
+    std::shared_ptr<const Image> minimumTrackImage(unsigned state = ControlState::kNormal) const;
+    void setMaximumTrackImage(std::shared_ptr<const Image> image, unsigned state = ControlState::kNormal);
+    std::shared_ptr<const Image> maximumTrackImage(unsigned state = ControlState::kNormal) const;
 
     // The value at a point of the slider's bounds (along the track).
     double valueAtPoint(Point point) const;
@@ -56,6 +67,9 @@ private:
     bool tracking_ = false;
     std::optional<Color> minimumTrackTint_;
     std::optional<Color> maximumTrackTint_;
+    std::map<unsigned, std::shared_ptr<const Image>> thumbImages_;
+    std::map<unsigned, std::shared_ptr<const Image>> minimumTrackImages_;
+    std::map<unsigned, std::shared_ptr<const Image>> maximumTrackImages_;
 };
 
 }  // namespace platform::ui

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/ViewController.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -295,6 +296,15 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
         screen->setLayoutGuideLengths(0, 0);
     } else {
         presentedView->setFrame(bounds);
+        // A screen that supports only the landscape orientations stands across a portrait window:
+        // laid out landscape and turned a quarter to fill it.
+        const unsigned orientations = screen->supportedInterfaceOrientations();
+        if (bounds.height() > bounds.width() && !(orientations & InterfaceOrientationMask::kPortrait) &&
+            (orientations & InterfaceOrientationMask::kLandscape)) {
+            presentedView->setBounds(Rect(0, 0, bounds.height(), bounds.width()));
+            presentedView->setCenter(Point{bounds.midX(), bounds.midY()});
+            presentedView->setTransform(AffineTransform::rotation(M_PI / 2));
+        }
         window->addSubview(presentedView);
         screen->presentationContainer_.reset();
         screen->setLayoutGuideLengths(kStatusBarHeight, 0);

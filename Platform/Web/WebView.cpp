@@ -1,11 +1,17 @@
 #include "Platform/Web/WebView.hpp"
 
+#include <atomic>
+
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Foundation/URL.hpp"
 #include "Platform/Net/URLError.hpp"
 #include "Platform/UIKit/AttributedString.hpp"
+#include "Platform/UIKit/Button.hpp"
+#include "Platform/UIKit/ControlEvents.hpp"
 #include "Platform/UIKit/GraphicsContext.hpp"
+#include "Platform/UIKit/TapGestureRecognizer.hpp"
+#include "Platform/UIKit/TextField.hpp"
 #include "Platform/UIKit/TextLayout.hpp"
 #include "Platform/Web/HTMLForm.hpp"
 
@@ -13,6 +19,10 @@ namespace platform::web {
 namespace {
 
 constexpr double kTextInset = 8;
+constexpr double kFieldHeight = 32;
+constexpr double kButtonHeight = 36;
+constexpr double kButtonWidth = 160;
+constexpr double kBlockGap = 6;
 constexpr const char* kBlankPageURL = "about:blank";
 
 net::URLSessionPtr makeDefaultSession() {
@@ -43,8 +53,25 @@ WebView::WebView(const ui::Rect& frame) : View(frame), session_(makeDefaultSessi
     setBackgroundColor(ui::Color::whiteColor());
 }
 
+namespace {
+std::atomic<std::size_t> webViewLoadsInFlight{0};
+}
+
+std::size_t WebView::loadsInFlight() { return webViewLoadsInFlight.load(); }
+
+void WebView::setLoadInFlight(bool loading) {
+    if (loading == loadInFlight_) return;
+    loadInFlight_ = loading;
+    if (loading) {
+        ++webViewLoadsInFlight;
+    } else {
+        --webViewLoadsInFlight;
+    }
+}
+
 WebView::~WebView() {
     if (task_) task_->cancel();
+    setLoadInFlight(false);
 }
 
 void WebView::loadRequest(net::URLRequest request) {
@@ -81,7 +108,7 @@ void WebView::navigate(net::URLRequest request, WebViewNavigationType type) {
     startLoad();
     if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
         // Only web pages load here; other schemes (file:, javascript:, ...) fail as unsupported.
-        loadInFlight_ = false;
+        setLoadInFlight(false);
         failLoad(net::makeURLError(net::kURLErrorUnsupportedURL, "unsupported URL", request.url));
         return;
     }
@@ -98,7 +125,7 @@ void WebView::navigate(net::URLRequest request, WebViewNavigationType type) {
 void WebView::startLoad() {
     cancelLoadInFlight();
     ++currentLoad_;
-    loadInFlight_ = true;
+    setLoadInFlight(true);
     notifyDelegate([](WebViewDelegate& delegate, WebView& view) { delegate.webViewDidStartLoad(view); });
 }
 
@@ -106,7 +133,7 @@ void WebView::cancelLoadInFlight() {
     if (!loadInFlight_) return;
     // The older load's own reply, if it still comes, is dropped by its number.
     ++currentLoad_;
-    loadInFlight_ = false;
+    setLoadInFlight(false);
     if (auto task = std::move(task_)) task->cancel();
     failLoad(net::makeURLError(net::kURLErrorCancelled, "cancelled", request_ ? request_->url : ""));
 }
@@ -116,7 +143,7 @@ void WebView::finishFetch(std::uint64_t load, const net::URLRequest& request, ne
     if (load != currentLoad_) return;
     task_.reset();
     if (error || !response) {
-        loadInFlight_ = false;
+        setLoadInFlight(false);
         failLoad(error ? error : net::makeURLError(net::kURLErrorBadServerResponse, "no reply", request.url));
         return;
     }
@@ -128,7 +155,7 @@ void WebView::finishFetch(std::uint64_t load, const net::URLRequest& request, ne
 void WebView::showPage(std::uint64_t load, net::URLRequest request, const std::string& body,
                        const std::optional<std::string>& mimeType) {
     if (load != currentLoad_) return;
-    loadInFlight_ = false;
+    setLoadInFlight(false);
     const auto& url = request.url == kBlankPageURL ? std::string() : request.url;
     HTMLDocumentPtr document;
     if (isHTML(mimeType)) {
@@ -146,7 +173,9 @@ void WebView::showPage(std::uint64_t load, net::URLRequest request, const std::s
         return;
     }
     scriptContext_.reset();
+    removeControls();
     document_ = std::move(document);
+    makeControls();
     request_ = std::move(request);
     invalidateIntrinsicContentSize();
     notifyDelegate([](WebViewDelegate& delegate, WebView& view) { delegate.webViewDidFinishLoad(view); });
@@ -204,13 +233,118 @@ void WebView::evaluateScript(std::string script, ScriptCompletion completion) {
 
 std::string WebView::pageText() const { return document_ ? document_->displayText() : std::string(); }
 
-void WebView::drawContent(ui::GraphicsContext& context) const {
-    auto text = pageText();
-    if (text.empty()) return;
+namespace {
+
+ui::TextLayout webViewTextLine(const std::string& text, double width) {
     ui::TextLayoutOptions options;
     options.font = ui::Font::systemFont(14);
-    options.width = std::max(0.0, bounds().size.width - 2 * kTextInset);
-    context.drawText(ui::TextLayout::make(ui::AttributedString(text), options), {kTextInset, kTextInset});
+    options.width = std::max(0.0, width - 2 * kTextInset);
+    return ui::TextLayout::make(ui::AttributedString(text), options);
+}
+
+}  // namespace
+
+std::vector<double> WebView::blockTops(double width) const {
+    std::vector<double> tops;
+    double y = kTextInset;
+    for (const auto& block : blocks_) {
+        tops.push_back(y);
+        switch (block.kind) {
+            case PageBlock::Kind::Text: y += webViewTextLine(block.text, width).size().height; break;
+            case PageBlock::Kind::Field: y += kFieldHeight + kBlockGap; break;
+            case PageBlock::Kind::Button: y += kButtonHeight + kBlockGap; break;
+        }
+        y += 2;
+    }
+    return tops;
+}
+
+void WebView::removeControls() {
+    controlBindings_.clear();
+    for (const auto& control : controlViews_) control->removeFromSuperview();
+    controlViews_.clear();
+    blocks_.clear();
+}
+
+void WebView::makeControls() {
+    if (!document_) return;
+    blocks_ = pageBlocks(*document_);
+    std::weak_ptr<HTMLDocument> weakDocument = document_;
+    for (const auto& block : blocks_) {
+        if (block.kind == PageBlock::Kind::Text) continue;
+        HTMLNode* node = block.node;
+        std::shared_ptr<ui::View> control;
+        if (block.kind == PageBlock::Kind::Field) {
+            auto field = std::make_shared<ui::TextField>();
+            field->setSecureTextEntry(node->inputType() == "password");
+            field->setText(node->value().value_or(""));
+            if (auto placeholder = node->attribute("placeholder")) field->setPlaceholder(*placeholder);
+            // A tap on the box starts typing there, as in a browser.
+            std::weak_ptr<ui::TextField> weakField = field;
+            ui::addGestureRecognizer(*field, std::make_shared<ui::TapGestureRecognizer>([weakField](ui::GestureRecognizer& tap) {
+                auto strong = weakField.lock();
+                if (strong && tap.state() == ui::GestureRecognizer::kRecognized) strong->beginEditing();
+            }));
+            // What is typed is the control's value, as a form submission reads it.
+            controlBindings_.push_back(field->textSignal().subscribe([weakDocument, node](const std::string& text) {
+                if (weakDocument.lock()) node->setValue(text);
+            }));
+            control = field;
+        } else {
+            auto button = std::make_shared<ui::Button>();
+            button->setTitle(block.text);
+            button->setTitleColor(ui::Color::black());
+            button->setBackgroundColor(ui::Color::white(0.93));
+            ui::addControlAction(*button, ui::ControlEvent::kTouchUpInside, [weak = weakWebView(*this), weakDocument, node](ui::Control&) {
+                auto self = weak.lock();
+                auto document = weakDocument.lock();
+                if (!self || !document || document != self->document_) return;
+                auto* form = node->enclosingForm();
+                if (!form || node->isDisabled()) return;
+                if (auto request = formSubmissionRequest(*document, *form, isSubmitButton(*node) ? node : nullptr)) {
+                    self->navigate(*request, WebViewNavigationType::FormSubmitted);
+                }
+            });
+            control = button;
+        }
+        control->layer().setBorderWidth(1);
+        control->layer().setBorderColor(ui::Color::white(0.6));
+        control->layer().setCornerRadius(4);
+        addSubview(control);
+        controlViews_.push_back(control);
+    }
+    setNeedsLayout();
+}
+
+void WebView::layoutSubviews() {
+    View::layoutSubviews();
+    const double width = bounds().size.width;
+    auto tops = blockTops(width);
+    std::size_t control = 0;
+    for (std::size_t index = 0; index < blocks_.size() && control < controlViews_.size(); ++index) {
+        const auto& block = blocks_[index];
+        if (block.kind == PageBlock::Kind::Text) continue;
+        auto& view = *controlViews_[control++];
+        if (block.kind == PageBlock::Kind::Field) {
+            view.setFrame({{kTextInset, tops[index]}, {std::max(0.0, width - 2 * kTextInset), kFieldHeight}});
+            // A value a script set shows in its box, unless the viewer is typing there.
+            if (auto* field = dynamic_cast<ui::TextField*>(&view); field && !field->isFirstResponder()) {
+                auto value = block.node->value().value_or("");
+                if (field->text() != value) field->setText(value);
+            }
+        } else {
+            view.setFrame({{kTextInset, tops[index]}, {std::min(kButtonWidth, std::max(0.0, width - 2 * kTextInset)), kButtonHeight}});
+        }
+    }
+}
+
+void WebView::drawContent(ui::GraphicsContext& context) const {
+    const double width = bounds().size.width;
+    auto tops = blockTops(width);
+    for (std::size_t index = 0; index < blocks_.size(); ++index) {
+        if (blocks_[index].kind != PageBlock::Kind::Text) continue;
+        context.drawText(webViewTextLine(blocks_[index].text, width), {kTextInset, tops[index]});
+    }
 }
 
 void WebView::describeFields(std::vector<std::string>& fields) const {

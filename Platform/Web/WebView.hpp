@@ -2,7 +2,9 @@
 // A web view of our own, headless like the rest of the UI kit: it fetches pages through the
 // project's HTTP client (by default a session on the shared cookie jar, without a reply cache, so
 // that pages always come from their server; TLS is verified and an untrusted certificate fails the
-// load), parses them into an HTMLDocument, and draws the page's text. Redirects are followed by
+// load), parses them into an HTMLDocument, and draws the page's text with its form controls:
+// entry boxes the viewer can tap and type into (what is typed becomes the control's value) and
+// buttons that submit their form. Redirects are followed by
 // the HTTP client. Pages that are not HTML but text (plain text, JSON, XML) show as text.
 //
 // Scripts run only when a caller asks (`evaluateScript`), in a ScriptContext bound to the current
@@ -20,8 +22,10 @@
 #include <string>
 
 #include "Platform/Net/URLSession.hpp"
+#include "Platform/Reactive/Subscription.hpp"
 #include "Platform/UIKit/View.hpp"
 #include "Platform/Web/HTMLDocument.hpp"
+#include "Platform/Web/PageBlocks.hpp"
 #include "Platform/Web/ScriptContext.hpp"
 #include "Platform/Web/WebViewDelegate.hpp"
 
@@ -53,6 +57,8 @@ public:
     // Ends the load in flight, if any (it fails with −999).
     void stopLoading();
     bool isLoading() const { return loadInFlight_; }
+    // How many web views of the process are loading a page now (any thread reads it).
+    static std::size_t loadsInFlight();
 
     // Runs a script against the current page (an empty one before any) and posts its value or
     // error to the main queue.
@@ -65,6 +71,9 @@ public:
     std::string pageText() const;
 
     void drawContent(ui::GraphicsContext& context) const override;
+    void layoutSubviews() override;
+    // The views standing for the page's form controls, in document order.
+    const std::vector<std::shared_ptr<ui::View>>& controlViews() const { return controlViews_; }
     void describeFields(std::vector<std::string>& fields) const override;
 
 private:
@@ -90,8 +99,17 @@ private:
     bool loadInFlight_ = false;
     net::URLSessionDataTaskPtr task_;
 
+    // The page's blocks and, for each, its top edge at the current width.
+    std::vector<double> blockTops(double width) const;
+    void removeControls();
+    void setLoadInFlight(bool loading);
+    void makeControls();
+
     std::optional<net::URLRequest> request_;
     HTMLDocumentPtr document_;
+    std::vector<PageBlock> blocks_;
+    std::vector<std::shared_ptr<ui::View>> controlViews_;
+    std::vector<Subscription> controlBindings_;
     std::unique_ptr<ScriptContext> scriptContext_;
 };
 

@@ -10,6 +10,7 @@
 #include "Classes/Metrics/NQVMetrics.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
 #include "Platform/AV/AudioSession.hpp"
+#include "Platform/Analytics/AnalyticsTracker.hpp"
 #include "Platform/Foundation/CrashReporter.hpp"
 #include "Platform/Net/Reachability.hpp"
 #include "Tests/Classes/ViewControllers/ShellHarness.hpp"
@@ -65,8 +66,15 @@ TEST(AppDelegate, LaunchesInOrderAndSignsInOnlyAfterTheProviderList) {
 
 TEST(AppDelegate, TheLaunchURLsCampaignGoesToTheAnalyticsFacade) {
     LaunchFixture f;
+    platform::analytics::AnalyticsTracker::shared().clearTrackedStates();
     f.launch({{AppDelegate::kLaunchOptionsURLKey, "nqvqx://open?camp=SPRING24"}});
-    EXPECT_EQ(f.delegate->context()->metrics()->campaignId(), "SPRING24");
+    // The home's page view, the first one, carries the campaign and uses it up.
+    std::vector<std::string> campaigns;
+    for (const auto& state : platform::analytics::AnalyticsTracker::shared().trackedStates()) {
+        if (state.contextData.contains(kCampaignValueKey)) campaigns.push_back(state.contextData[kCampaignValueKey].get<std::string>());
+    }
+    EXPECT_EQ(campaigns, std::vector<std::string>{"SPRING24"});
+    EXPECT_EQ(f.delegate->context()->metrics()->campaignId(), std::nullopt);
 }
 
 TEST(AppDelegate, AFailedProviderListIsTriedOnceMoreWhenTheNetworkComesBack) {

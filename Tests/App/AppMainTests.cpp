@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -104,9 +105,9 @@ TEST(AppMainTests, FreshRunStartsItsOwnStandInAndShowsTheHomeScreen) {
     EXPECT_GT(run.startedPort, 0) << printed;
     EXPECT_TRUE(printedHas(printed, "== [NQVQXlogo] ==")) << printed;
     EXPECT_TRUE(printedHas(printed, "[1] menu")) << printed;
-    EXPECT_TRUE(printedHas(printed, "[2] search")) << printed;
-    EXPECT_TRUE(printedHas(printed, "Home\n")) << printed;
-    EXPECT_TRUE(printedHas(printed, "PhoneWelcomeViewController")) << printed;
+    EXPECT_TRUE(printedHas(printed, "] search\n")) << printed;
+    // The home's featured rows.
+    EXPECT_TRUE(printedHas(printed, "] North Road \u00B7 TV-MA\n")) << printed;
     // The stand-in it started is gone again.
     EXPECT_FALSE(app::isListening(run.startedPort));
 }
@@ -133,6 +134,45 @@ TEST(AppMainTests, TappingASectionTitleShowsTheSectionAndWritesASnapshot) {
     }
 }
 
+// The first screen is the home of the device class: its outline for a signed-out and a signed-in
+// viewer, and a picture that is not blank. (Nothing loads the watchlist at start-up yet, so the
+// signed-in viewer has no last played programme there; the home tests cover that row.)
+TEST(AppMainTests, TheHomeScreenOfEachDeviceClassForSignedOutAndSignedInViewers) {
+    struct Case {
+        const char* device;
+        bool signedIn;
+        std::vector<std::string> shown;
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases = {
+        {"phone", false, {"] North Road \u00B7 TV-MA\n", "] Harbour Lights\n"}, {"CONTINUE WATCHING"}},
+        {"phone", true, {"] North Road \u00B7 TV-MA\n", "] Harbour Lights\n"}, {}},
+        {"tablet", false, {"] TV-MA \u00B7 North Road\n", "] PageControl\n", "] FEATURED \u00B7 TV-MA \u00B7 The Open S\n"},
+         {"CONTINUE WATCHING"}},
+        {"tablet", true, {"] TV-MA \u00B7 North Road\n", "] PageControl\n"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + (c.signedIn ? " signed in" : " signed out"));
+        QXSessionUtils::deleteDeviceRegistrationToken();
+        if (c.signedIn) testing::storeViewerToken();
+        const auto shot = std::filesystem::temp_directory_path() / ("nqvqx-home-" + std::string(c.device) + ".png");
+        std::filesystem::remove(shot);
+        const auto run = runEntry(std::nullopt, kRegion_US, "wait 1\n", {"--device", c.device, "--snapshot", shot.string()});
+        EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+        const auto at = run.printed.rfind("> wait 1\n");
+        ASSERT_NE(at, std::string::npos) << run.printed;
+        const std::string outline = run.printed.substr(at);
+        // The cast button joins them once the stand-in's receiver has been found.
+        EXPECT_TRUE(printedHas(outline, "== [NQVQXlogo] ==\n[1] menu    ")) << outline;
+        EXPECT_TRUE(printedHas(outline, "] search\n")) << outline;
+        for (const auto& part : c.shown) EXPECT_TRUE(printedHas(outline, part)) << part << "\n" << outline;
+        for (const auto& part : c.absent) EXPECT_FALSE(printedHas(outline, part)) << part << "\n" << outline;
+        EXPECT_GT(coloursIn(shot), 3u) << "the home is not blank";
+        std::filesystem::remove(shot);
+    }
+    QXSessionUtils::deleteDeviceRegistrationToken();
+}
+
 TEST(AppMainTests, CommandsMoveThroughTheMenuAndBack) {
     QXSessionUtils::deleteDeviceRegistrationToken();
     const auto shot = std::filesystem::temp_directory_path() / "nqvqx-menu-shot.png";
@@ -154,7 +194,8 @@ TEST(AppMainTests, CommandsMoveThroughTheMenuAndBack) {
     }
     EXPECT_TRUE(printedHas(run.printed, "SettingsFormViewController")) << run.printed;
     EXPECT_TRUE(printedHas(run.printed, "== Series ==")) << run.printed;
-    EXPECT_TRUE(printedHas(run.printed, "subMenu \u00B7 PhoneMenuViewController")) << run.printed;
+    // The series sub-menu stacks the screens of its entries.
+    EXPECT_TRUE(printedHas(run.printed, "] search\nAll Series\ncategory \u00B7 WEVCategoryViewController")) << run.printed;
     EXPECT_GT(coloursIn(shot), 3u);
     std::filesystem::remove(shot);
 }
@@ -244,7 +285,7 @@ TEST(AppMainTests, ANamedStandInIsUsedAndNoneIsStarted) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.startedPort, 0) << run.printed;
     EXPECT_TRUE(printedHas(run.printed, "Using the stand-in service at 127.0.0.1:" + std::to_string(external.port())));
-    EXPECT_TRUE(printedHas(run.printed, "PhoneWelcomeViewController")) << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "] North Road \u00B7 TV-MA\n")) << run.printed;
     EXPECT_GT(external.requestCount(), 0u);
 }
 
@@ -294,6 +335,39 @@ TEST(AppMainTests, ARenewedTokenThatCannotBeSavedFailsTheRunVisibly) {
     EXPECT_TRUE(keptInMemory);
     ASSERT_TRUE(inMemory);
     EXPECT_TRUE(inMemory->token);
+}
+
+// The player's elapsed times, in seconds, in the order the outline showed its controls.
+std::vector<int> elapsedTimesShown(const std::string& printed, const std::string& title) {
+    std::vector<int> seconds;
+    const std::regex controls("(\\d\\d):(\\d\\d) \u00B7 \\d\\d:\\d\\d \u00B7 " + title);
+    for (auto it = std::sregex_iterator(printed.begin(), printed.end(), controls); it != std::sregex_iterator(); ++it) {
+        seconds.push_back(std::stoi((*it)[1]) * 60 + std::stoi((*it)[2]));
+    }
+    return seconds;
+}
+
+// A signed-in viewer chooses a title of the A to Z list: the player screen plays it. A tap shows
+// the controls with the programme's title, and its elapsed time moves on while the viewer waits.
+TEST(AppMainTests, AChosenTitleOpensThePlayerScreenAndPlays) {
+    for (const char* device : {"phone", "tablet"}) {
+        SCOPED_TRACE(device);
+        testing::storeViewerToken();
+        const auto shot = std::filesystem::temp_directory_path() / ("nqvqx-player-" + std::string(device) + ".png");
+        std::filesystem::remove(shot);
+        const auto run = runEntry(std::nullopt, kRegion_US,
+                                  "tap \"A to Z\"\ntap \"Abyss Line\"\nwait 1\ntap 1\nshot " + shot.string() +
+                                      "\nwait 6\ntap 1\n",
+                                  {"--device", device});
+        QXSessionUtils::deleteDeviceRegistrationToken();
+
+        EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+        const auto times = elapsedTimesShown(run.printed, "Abyss Line");
+        ASSERT_GE(times.size(), 2u) << run.printed;
+        EXPECT_GT(times.back(), times.front()) << run.printed;
+        EXPECT_GT(coloursIn(shot), 3u) << "the controls are drawn";
+        std::filesystem::remove(shot);
+    }
 }
 
 }  // namespace

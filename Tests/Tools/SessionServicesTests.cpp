@@ -72,6 +72,35 @@ TEST_F(SessionServicesTest, MarkersAreKeptForTheSignedInViewer) {
     EXPECT_EQ(watching["response"]["body"]["trayItems"][0]["percentComplete"], 50.0);
 }
 
+TEST_F(SessionServicesTest, OfferingsAnswerTheKeysAskedForInTheirOrder) {
+    struct Case {
+        const char* path;
+        const char* ids;
+        std::vector<std::string> keys;
+        std::vector<std::string> titles;
+    };
+    const std::vector<Case> cases = {
+        {"/qx/NQV/catalog/offerings", "OMZ12:OE101", {"OMZ12", "OE101"}, {"Echo Harbour", "Arrival"}},
+        {"/qx/NQV/catalog/offerings", "omz03:NOPE::", {"OMZ03"}, {"The Anchor"}},
+        {"/qx/NQV_LA/catalog/offerings", "OM500", {"OM500"}, {"Camino del Norte"}},
+        {"/qx/NQV/catalog/offerings", "", {}, {}},
+    };
+    for (const auto& c : cases) {
+        auto body = json::parse(ask("POST", c.path, json{{"offeringIds", c.ids}}.dump(), "nqvUserTkey=U1").body)["response"]["body"];
+        std::vector<std::string> keys, titles;
+        for (const auto& item : body["trayItems"]) {
+            keys.push_back(item["offeringTkey"]);
+            titles.push_back(item["assetResponse"]["title"]);
+        }
+        EXPECT_EQ(keys, c.keys) << c.ids;
+        EXPECT_EQ(titles, c.titles) << c.ids;
+    }
+    auto started = json::parse(ask("POST", "/qx/NQV/catalog/offerings", R"({"offeringIds":"OMZ03"})", "nqvUserTkey=U1").body);
+    EXPECT_EQ(started["response"]["body"]["trayItems"][0]["percentComplete"], 50.0) << "the seeded resume point";
+    auto broken = json::parse(ask("POST", "/qx/NQV/catalog/offerings", "not json").body);
+    EXPECT_TRUE(broken["response"]["body"]["trayItems"].empty());
+}
+
 TEST_F(SessionServicesTest, ChangingThePinNeedsTheOldOne) {
     auto change = [&](const char* oldPin, const char* newPin) {
         return ask("POST", "/qx/NQV/profile/pin/change/IPHONE",

@@ -12,7 +12,9 @@
 namespace nqv::standin {
 namespace {
 
-std::map<std::string, std::string> formValues(const std::string& encoded) {
+}  // namespace
+
+std::map<std::string, std::string> ProviderLoginPages::formValues(const std::string& encoded) {
     std::map<std::string, std::string> values;
     std::size_t start = 0;
     while (start <= encoded.size()) {
@@ -31,6 +33,12 @@ std::map<std::string, std::string> formValues(const std::string& encoded) {
     }
     return values;
 }
+
+namespace {
+
+using FormFields = std::map<std::string, std::string>;
+
+FormFields formValues(const std::string& encoded) { return ProviderLoginPages::formValues(encoded); }
 
 std::string escapedHTML(const std::string& text) {
     std::string out;

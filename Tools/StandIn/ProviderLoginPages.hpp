@@ -5,7 +5,9 @@
 // name picks the result: "register", "verify", "error" (a provider error with code and message),
 // "fail" (an error without either), anything else "success". Stateless; any thread.
 
+#include <map>
 #include <optional>
+#include <string>
 
 namespace nqv::standin {
 
@@ -19,6 +21,8 @@ public:
     static constexpr const char* kResultPath = "/apps/profile/rest/profileService/afflogin";
 
     static std::optional<CannedReply> answer(const SessionRequest& request);
+    // The fields of a form-encoded text ("a=1&b=x+y").
+    static std::map<std::string, std::string> formValues(const std::string& encoded);
 };
 
 }  // namespace nqv::standin

@@ -146,6 +146,8 @@ void SessionServices::reset() {
     std::lock_guard lock(mutex_);
     viewers_.clear();
     sequence_ = 0;
+    registeredAccount_.reset();
+    newPINRequests_ = 0;
 }
 
 SessionServices::Viewer& SessionServices::viewerFor(const std::string& userTkey) {
@@ -186,7 +188,23 @@ json SessionServices::assetFor(const std::string& offeringTkey) const {
     if (!assets) return nullptr;
     auto table = assets->value("assets", json::object());
     auto found = table.find(offeringTkey);
-    return found == table.end() ? json(nullptr) : *found;
+    if (found != table.end()) return *found;
+    // Any programme of the catalogue can go on a watchlist: its feature document stands in.
+    std::error_code error;
+    const auto features = dataDirectory_ / "qx" / "NQV" / "catalog" / "productinfo" / "feature";
+    for (const auto& entry : std::filesystem::directory_iterator(features, error)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::ostringstream contents;
+        contents << file.rdbuf();
+        auto feature = json::parse(contents.str(), nullptr, false);
+        if (feature.is_discarded()) continue;
+        auto body = feature.value("/response/body"_json_pointer, json());
+        if (!body.is_object() || body.value("offeringTkey", std::string()) != offeringTkey) continue;
+        body["@xsi.type"] = "featureResponse";
+        return body;
+    }
+    return nullptr;
 }
 
 json SessionServices::trayItem(const std::string& offeringTkey, std::optional<double> percentComplete) const {
@@ -211,12 +229,15 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     static const std::regex& kParentalControls = *new std::regex("^/qx/[^/]+/profile/parentalcontrols$");
     static const std::regex& kChangePIN = *new std::regex("^/qx/[^/]+/profile/pin/change/[^/]+$");
     static const std::regex& kForgotPIN = *new std::regex("^/qx/[^/]+/profile/pin/forgot/[^/]+$");
+    static const std::regex& kVerify = *new std::regex("^/qx/[^/]+/profile/verify/[^/]*$");
+    static const std::regex& kNewPIN = *new std::regex("^/qx/[^/]+/profile/newpin/[^/]*$");
     static const std::regex& kEntitlement = *new std::regex("^/qx/[^/]+/drm/entitlement$");
     static const std::regex& kWatchlist = *new std::regex("^/qx/[^/]+/user/([^/]+)/watchlist$");
     static const std::regex& kUpdateWatchlist = *new std::regex("^/qx/[^/]+/user/([^/]+)/watchlist/update$");
     static const std::regex& kMarker = *new std::regex("^/qx/[^/]+/marker/get/([^/]+)$");
     static const std::regex& kSaveMarker = *new std::regex("^/qx/[^/]+/marker/save$");
     static const std::regex& kContinueWatching = *new std::regex("^/qx/[^/]+/user/continuewatching$");
+    static const std::regex& kOfferings = *new std::regex("^/qx/([A-Za-z0-9_]+)/catalog/offerings$");
 
     if (auto page = ProviderLoginPages::answer(request)) return page;
 
@@ -230,8 +251,9 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isGet && std::regex_match(path, kRegisterToken)) return documentReply("RegisterDeviceTokenService.json");
     if (isGet && std::regex_match(path, kActivate)) return documentReply("SeamlessActivationService.json");
     if (isGet && std::regex_match(path, kProfile)) {
-        auto reply = documentReply("UserProfileService.json");
-        if (auto profile = document("UserProfileService.json")) {
+        auto profile = profileDocument();
+        auto reply = profile ? jsonReply(*profile) : documentReply("UserProfileService.json");
+        if (profile) {
             auto tkey = profile->value("/response/body/tkey"_json_pointer, std::string());
             if (isCookieSafe(tkey)) reply.setCookies.push_back(userCookie(tkey));
         }
@@ -240,6 +262,9 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isGet && std::regex_match(path, kPlayStart)) return documentReply("ActivatedVideoPlayback.json");
     if (isGet && std::regex_match(path, kPlayStop)) return jsonReply(envelope(nullptr));
     if (isPost && std::regex_match(path, kKeepAlive)) return jsonReply(envelope(nullptr));
+    if (isPost && std::regex_match(path, kRegister)) return registerAccount(request);
+    if (isPost && std::regex_match(path, kVerify)) return verifyRegistration(request);
+    if (isPost && std::regex_match(path, kNewPIN)) return generateNewPIN(request);
     if (isPost && (std::regex_match(path, kRegister) || std::regex_match(path, kUpdateProfile))) {
         if (parseJSONBody(request.body).is_discarded()) {
             return jsonReply(errorEnvelope("SI-400", "The request is not a JSON document."));
@@ -259,6 +284,7 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isGet && std::regex_match(path, match, kMarker)) return playbackMarker(cookieUser, match[1].str());
     if (isPost && std::regex_match(path, kSaveMarker)) return savePlaybackMarker(request, cookieUser);
     if (isGet && std::regex_match(path, kContinueWatching)) return continueWatching(cookieUser);
+    if (isPost && std::regex_match(path, match, kOfferings)) return offerings(request, match[1].str(), cookieUser);
     return std::nullopt;
 }
 
@@ -324,7 +350,15 @@ CannedReply SessionServices::updateWatchlist(const SessionRequest& request, cons
     pugi::xml_document body;
     if (!parseXMLBody(request.body, body)) return jsonReply(errorEnvelope("SI-400", "The request is not XML."));
     auto operation = xmlValue(body, "operationType").value_or("");
-    auto keys = xmlValues(body, "offeringTkey");
+    // One value may carry several keys joined by commas (a whole watchlist cleared at once).
+    std::vector<std::string> keys;
+    for (const auto& value : xmlValues(body, "offeringTkey")) {
+        std::stringstream pieces(value);
+        std::string key;
+        while (std::getline(pieces, key, ',')) {
+            if (!key.empty()) keys.push_back(key);
+        }
+    }
     if (keys.empty() || (operation != "add" && operation != "delete")) {
         return jsonReply(errorEnvelope("SI-400", "The watchlist update is not valid."));
     }
@@ -404,6 +438,60 @@ CannedReply SessionServices::continueWatching(const std::string& userTkey) {
                                {"trayItems", std::move(items)}}));
 }
 
+// An offering's asset record is its programme's feature document in the region's catalogue (the
+// offering key is the programme's key after an "O"), so a resumed title reads as it does in its
+// details; the viewer's asset records stand in for programmes without one.
+json SessionServices::catalogueAssetFor(const std::string& serviceCode, const std::string& offeringTkey) const {
+    static const std::regex& kOfferingKey = *new std::regex("^O[A-Z0-9]+$");
+    if (!std::regex_match(offeringTkey, kOfferingKey)) return nullptr;
+    std::ifstream file(dataDirectory_ / "qx" / serviceCode / "catalog" / "productinfo" / "feature" /
+                           (offeringTkey.substr(1) + ".json"),
+                       std::ios::binary);
+    if (file) {
+        auto feature = json::parse(file, nullptr, false);
+        if (!feature.is_discarded()) {
+            auto body = feature.value("/response/body"_json_pointer, json());
+            if (body.is_object()) {
+                body["@xsi.type"] = "featureResponse";
+                return body;
+            }
+        }
+    }
+    return assetFor(offeringTkey);
+}
+
+// The offerings asked for by key, in the order asked, each with the viewer's progress; keys the
+// catalogue does not know are left out.
+CannedReply SessionServices::offerings(const SessionRequest& request, const std::string& serviceCode,
+                                       const std::string& userTkey) {
+    auto body = parseJSONBody(request.body);
+    std::string joined;
+    if (body.is_object() && body.contains("offeringIds") && body["offeringIds"].is_string()) {
+        joined = body["offeringIds"].get<std::string>();
+    }
+    std::vector<std::string> keys;
+    std::stringstream stream(joined);
+    for (std::string key; std::getline(stream, key, ':');) {
+        if (!key.empty()) keys.push_back(markerKey(key));
+    }
+    json items = json::array();
+    for (const auto& key : keys) {
+        auto asset = catalogueAssetFor(serviceCode, key);
+        if (asset.is_null()) continue;
+        json item = {{"@xsi.type", "trayItemResponse"}, {"offeringTkey", key}, {"assetResponse", std::move(asset)}};
+        if (!userTkey.empty()) {
+            std::lock_guard lock(mutex_);
+            auto& viewer = viewerFor(userTkey);
+            if (auto marker = viewer.markers.find(key); marker != viewer.markers.end() && marker->second.runtime &&
+                                                        *marker->second.runtime > 0) {
+                item["percentComplete"] = 100.0 * marker->second.position / *marker->second.runtime;
+            }
+        }
+        items.push_back(std::move(item));
+    }
+    return jsonReply(envelope({{"@xsi.type", "trayInfoResponse"}, {"typeId", "OFFERINGS"}, {"trayItems", std::move(items)}}));
+}
+
 CannedReply SessionServices::changePIN(const SessionRequest& request) {
     pugi::xml_document body;
     if (!parseXMLBody(request.body, body)) return xmlReply(false, "The request is not an XML document.");
@@ -417,6 +505,72 @@ CannedReply SessionServices::changePIN(const SessionRequest& request) {
     if (oldPin != viewer.pin) return xmlReply(false, "The PIN you entered is not correct.");
     viewer.pin = newPin;
     return xmlReply(true);
+}
+
+std::optional<json> SessionServices::profileDocument() {
+    auto profile = document("UserProfileService.json");
+    std::lock_guard lock(mutex_);
+    if (!profile || !registeredAccount_) return profile;
+    auto& body = (*profile)["response"]["body"];
+    for (const auto& [key, value] : registeredAccount_->items()) body[key] = value;
+    return profile;
+}
+
+CannedReply SessionServices::registerAccount(const SessionRequest& request) {
+    auto parsed = parseJSONBody(request.body);
+    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("userRequest") || !parsed["userRequest"].is_object()) {
+        return jsonReply(errorEnvelope("SI-400", "The request is not a registration."));
+    }
+    const auto& record = parsed["userRequest"];
+    auto text = [&](const char* key) {
+        auto found = record.find(key);
+        return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    const auto displayName = text("displayName");
+    if (displayName.size() < 3 || text("affiliateCode").empty() || text("serviceCode").empty()) {
+        return jsonReply(errorEnvelope("SI-400", "The registration is missing a field."));
+    }
+    if (displayName == kTakenUsername) return jsonReply(errorEnvelope("SI-409", "That QX ID is already taken."));
+    json account = {{"displayName", displayName},
+                    {"emailAddress", text("emailAddress")},
+                    {"affiliateCode", text("affiliateCode")},
+                    {"affiliateToken", text("affiliateToken")},
+                    {"registrationState", "VERIFY"},
+                    {"masterPin", false}};
+    {
+        std::lock_guard lock(mutex_);
+        registeredAccount_ = account;
+    }
+    auto profile = profileDocument();
+    if (!profile) return jsonReply(errorEnvelope("SI-404", "The stand-in has no profile document."));
+    return jsonReply(*profile);
+}
+
+CannedReply SessionServices::verifyRegistration(const SessionRequest& request) {
+    auto values = ProviderLoginPages::formValues(request.body);
+    std::lock_guard lock(mutex_);
+    if (values["VERIFICATION_PIN"] != kVerificationPIN) return xmlReply(false, "The verification PIN is not correct.");
+    if (registeredAccount_) (*registeredAccount_)["registrationState"] = "ACTIVE";
+    return xmlReply(true);
+}
+
+CannedReply SessionServices::generateNewPIN(const SessionRequest& request) {
+    auto values = ProviderLoginPages::formValues(request.body);
+    const auto& email = values["EMAIL"];
+    if (email.empty() || email.find('@') == std::string::npos) return xmlReply(false, "The address is not valid.");
+    std::lock_guard lock(mutex_);
+    ++newPINRequests_;
+    return xmlReply(true);
+}
+
+std::optional<json> SessionServices::registeredAccount() {
+    std::lock_guard lock(mutex_);
+    return registeredAccount_;
+}
+
+int SessionServices::newPINRequests() {
+    std::lock_guard lock(mutex_);
+    return newPINRequests_;
 }
 
 std::vector<std::string> SessionServices::watchlistFor(const std::string& userTkey) {

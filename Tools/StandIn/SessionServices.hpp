@@ -36,6 +36,10 @@ public:
     static constexpr const char* kUserCookieName = "nqvUserTkey";
     // The PIN a viewer has before changing it.
     static constexpr const char* kInitialPIN = "1234";
+    // The e-mail verification PIN the stand-in "sends" to every new account.
+    static constexpr const char* kVerificationPIN = "2468";
+    // A QX ID the stand-in reports as taken.
+    static constexpr const char* kTakenUsername = "taken";
 
     explicit SessionServices(std::filesystem::path dataDirectory);
 
@@ -48,6 +52,10 @@ public:
     // What the stand-in holds now (tests).
     std::vector<std::string> watchlistFor(const std::string& userTkey);
     std::optional<nlohmann::json> markerFor(const std::string& userTkey, const std::string& cutId);
+    // The account made by the last registration (its profile fields), none before one.
+    std::optional<nlohmann::json> registeredAccount();
+    // How many new verification PINs were asked for.
+    int newPINRequests();
 
 private:
     struct Marker {
@@ -76,12 +84,23 @@ private:
     CannedReply playbackMarker(const std::string& userTkey, const std::string& cutId);
     CannedReply savePlaybackMarker(const SessionRequest& request, const std::string& userTkey);
     CannedReply continueWatching(const std::string& userTkey);
+    CannedReply offerings(const SessionRequest& request, const std::string& serviceCode, const std::string& userTkey);
+    nlohmann::json catalogueAssetFor(const std::string& serviceCode, const std::string& offeringTkey) const;
     CannedReply changePIN(const SessionRequest& request);
+    CannedReply registerAccount(const SessionRequest& request);
+    CannedReply verifyRegistration(const SessionRequest& request);
+    CannedReply generateNewPIN(const SessionRequest& request);
+    // The profile document with what a registration changed.
+    std::optional<nlohmann::json> profileDocument();
     CannedReply documentReply(const std::string& name, const std::string& setCookieUser = {}) const;
 
     std::filesystem::path dataDirectory_;
     std::mutex mutex_;
     std::map<std::string, Viewer> viewers_;
+    // The profile fields a registration set over the profile document; "registrationState" stays
+    // "VERIFY" until the verification PIN is given.
+    std::optional<nlohmann::json> registeredAccount_;
+    int newPINRequests_ = 0;
     long sequence_ = 0;
     long tokenSerial_ = 0;
 };

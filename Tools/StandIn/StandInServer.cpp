@@ -17,6 +17,7 @@
 
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Tools/StandIn/RequestLimits.hpp"
+#include "Tools/StandIn/SearchServices.hpp"
 
 namespace nqv::standin {
 namespace {
@@ -425,6 +426,8 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
     if (auto mark = request.target.find('?'); mark != std::string::npos) sessionRequest.query = request.target.substr(mark + 1);
     auto reply = playbackServices_->answer(sessionRequest);
     if (!reply) reply = sessionServices_->answer(sessionRequest);
+    // The search reads the catalogue afresh on every request; it keeps no state of its own.
+    if (!reply) reply = SearchServices(options_.dataDirectory).answer(sessionRequest);
     if (reply) {
         response.status = reply->status;
         // The viewer's own state: never kept by a cache.

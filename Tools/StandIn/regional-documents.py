@@ -87,6 +87,8 @@ KEPT |= {
 # English: (Spanish, Portuguese).
 PHRASES = {
     "A to Z": ("De la A a la Z", "De A a Z"),
+    "Kids": ("Niños", "Crianças"),
+    "Cartoons": ("Dibujos animados", "Desenhos animados"),
     "New Arrivals": ("Novedades", "Novidades"),
     "Editors\u2019 Picks": ("Selección del Editor", "Escolhas do Editor"),
     "Harbour Lights": ("Luces del Puerto", "Luzes do Porto"),

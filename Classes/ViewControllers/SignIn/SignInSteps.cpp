@@ -15,6 +15,13 @@
 #include "Classes/ViewControllers/UserProfile/LoginWebViewController.hpp"
 #include "Classes/ViewControllers/UserProfile/LoginWebViewModel.hpp"
 #include "Classes/ViewControllers/UserProfile/RegistrationSuccessViewController.hpp"
+#include "Classes/ViewControllers/UserProfile/RegistrationViewController.hpp"
+#include "Classes/ViewControllers/UserProfile/RegistrationViewModel.hpp"
+#include "Classes/ViewControllers/UserProfile/VerificationViewController.hpp"
+#include "Classes/ViewControllers/UserProfile/VerificationViewModel.hpp"
+#include "Platform/Foundation/UserDefaults.hpp"
+#include "Platform/Reactive/Command.hpp"
+#include "Platform/UIKit/NavigationItem.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -130,6 +137,88 @@ void AffiliateLoginTask::ensureViewController() {
     setViewController(screen);
 }
 
+// ---- registration ------------------------------------------------------------------------------
+
+void RegistrationTask::execute() {
+    LoginTask::execute();
+    platform::requireParameter(context() != nullptr, "self.context");
+    if (context()->loginStatus() != std::optional<std::string>(kLoginStatusRegister)) {
+        onComplete();
+        return;
+    }
+    ensureViewController();
+    registrationViewModel_->setSelectedCountry(context()->selectedCountry());
+}
+
+void RegistrationTask::ensureViewController() {
+    if (viewController()) return;
+    registrationViewModel_ = std::make_shared<RegistrationViewModel>();
+    registrationViewModel_->setSession(session());
+    registrationViewModel_->setAffiliate(context()->selectedAffiliate());
+    // A result page without an account id leaves the token empty; the service then refuses the
+    // registration with its own error, which the screen shows.
+    registrationViewModel_->setAffiliateToken(context()->affiliateToken());
+    std::weak_ptr<LoginTask> weak = weak_from_this();
+    createdUser_ = registrationViewModel_->createdUser().observe([weak](const UserDataModelPtr& created) {
+        auto self = weak.lock();
+        auto session = self ? self->session() : nullptr;
+        if (!self || !created || !session) return;
+        session->loadUser().done(
+            [weak, created](const UserDataModelPtr& loaded) {
+                auto self = weak.lock();
+                auto session = self ? self->session() : nullptr;
+                if (!self || !session) return;
+                session->setCurrentUser(created);
+                self->context()->setUser(created);
+                self->context()->setJustRegistered(true);
+                auto& defaults = platform::UserDefaults::standard();
+                defaults.setBool(kUserDefaultsKeyHasLoggedInOnce, true);
+                if (loaded && loaded->affiliate() && loaded->affiliate()->code()) {
+                    defaults.setString(kUserDefaultsKeyAffiliateCode, *loaded->affiliate()->code());
+                }
+                defaults.synchronize();
+                self->onComplete();
+            },
+            [](const platform::ErrorPtr&) {}, platform::DispatchQueue::main());
+    });
+    auto screen = std::make_shared<RegistrationViewController>();
+    screen->navigationItem().setHidesBackButton(true);
+    screen->setViewModel(registrationViewModel_);
+    setViewController(screen);
+}
+
+// ---- e-mail verification -----------------------------------------------------------------------
+
+void VerificationTask::execute() {
+    LoginTask::execute();
+    platform::requireParameter(context() != nullptr, "self.context");
+    auto user = context()->user();
+    if (user && user->registrationState() != std::optional<std::string>("VERIFY")) {
+        onComplete();
+        return;
+    }
+    ensureViewController();
+}
+
+void VerificationTask::ensureViewController() {
+    if (viewController()) return;
+    verificationViewModel_ = std::make_shared<VerificationViewModel>();
+    verificationViewModel_->setSession(session());
+    verificationViewModel_->setSelectedAffiliate(context()->selectedAffiliate());
+    std::weak_ptr<LoginTask> weak = weak_from_this();
+    verificationViewModel_->setCompleteCommand(std::make_shared<platform::Command<>>([weak](const platform::Unit&) {
+        if (auto self = weak.lock()) {
+            // The verified viewer is the flow's viewer from now on (a "verify" result brought none).
+            if (auto session = self->session(); session && session->currentUser()) self->context()->setUser(session->currentUser());
+            self->onComplete();
+        }
+        return platform::Signal<platform::Unit>::empty();
+    }));
+    auto screen = std::make_shared<VerificationViewController>();
+    screen->setViewModel(verificationViewModel_);
+    setViewController(screen);
+}
+
 // ---- registration success ----------------------------------------------------------------------
 
 void RegistrationSuccessTask::execute() {
@@ -192,6 +281,8 @@ std::vector<LoginTaskPtr> makeSignInSteps(bool useIntroScreen) {
     steps.push_back(std::make_shared<CountrySelectionTask>());
     steps.push_back(std::make_shared<AffiliateSelectionTask>());
     steps.push_back(std::make_shared<AffiliateLoginTask>());
+    steps.push_back(std::make_shared<RegistrationTask>());
+    steps.push_back(std::make_shared<VerificationTask>());
     steps.push_back(std::make_shared<RegistrationSuccessTask>());
     steps.push_back(std::make_shared<SetParentalControlsTask>());
     return steps;

@@ -73,6 +73,29 @@ private:
     bool isWatchingLoginStatus_ = false;
 };
 
+class RegistrationTask : public LoginTask {
+public:
+    RegistrationTask() : LoginTask(kRegistrationTaskName) {}
+    void execute() override;
+    void ensureViewController() override;
+    const std::shared_ptr<RegistrationViewModel>& registrationViewModel() const { return registrationViewModel_; }
+
+private:
+    std::shared_ptr<RegistrationViewModel> registrationViewModel_;
+    platform::Subscription createdUser_;
+};
+
+class VerificationTask : public LoginTask {
+public:
+    VerificationTask() : LoginTask(kVerificationTaskName) {}
+    void execute() override;
+    void ensureViewController() override;
+    const std::shared_ptr<VerificationViewModel>& verificationViewModel() const { return verificationViewModel_; }
+
+private:
+    std::shared_ptr<VerificationViewModel> verificationViewModel_;
+};
+
 class RegistrationSuccessTask : public LoginTask {
 public:
     RegistrationSuccessTask() : LoginTask(kRegistrationSuccessTaskName) {}

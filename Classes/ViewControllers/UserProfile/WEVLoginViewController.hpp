@@ -2,6 +2,10 @@
 // The base of every sign-in screen: the flow's manager (weak) and a Cancel button on the screen's
 // own navigation item that cancels the whole flow. Subclasses replace `cancelPressed` where their
 // Cancel means something else. Main thread only.
+//
+// Unlike other screens, a sign-in screen holds the application context weakly: the flow that owns
+// the screen belongs to the context, so a strong link back would keep the context, the flow and
+// its screens alive for good when the application ends with a flow open.
 
 #include <memory>
 
@@ -17,6 +21,10 @@ public:
     std::string className() const override { return "WEVLoginViewController"; }
     // Puts the Cancel button on the screen's navigation item.
     void viewDidLoad() override;
+
+    // Hides the base's strong context (held weakly here, see above).
+    std::shared_ptr<ApplicationContext> context() const { return weakContext_.lock(); }
+    void setContext(std::shared_ptr<ApplicationContext> context) override { weakContext_ = std::move(context); }
 
     std::shared_ptr<TaskManager> taskManager() const { return taskManager_.lock(); }
     void setTaskManager(std::weak_ptr<TaskManager> manager) { taskManager_ = std::move(manager); }
@@ -35,6 +43,7 @@ protected:
 private:
     std::weak_ptr<TaskManager> taskManager_;
     platform::Subscription loading_;
+    std::weak_ptr<ApplicationContext> weakContext_;
 };
 
 }  // namespace nqv

@@ -21,4 +21,10 @@ void FormSwitchCell::update() {
     setSelectionStyle(TableViewCellSelectionStyle::None);
 }
 
+void FormSwitchCell::didSelect(TableView&, FormController&) {
+    if (!switch_->isEnabled()) return;
+    switch_->setOn(!switch_->isOn());
+    setValue(switch_->isOn());
+}
+
 }  // namespace platform::ui

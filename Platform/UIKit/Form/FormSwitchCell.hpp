@@ -17,6 +17,8 @@ public:
 
     Switch& switchControl() { return *switch_; }
     void update() override;
+    // A tap anywhere on the row flips the switch, as a tap on the switch does.
+    void didSelect(TableView& table, FormController& controller) override;
 
 private:
     std::shared_ptr<Switch> switch_;

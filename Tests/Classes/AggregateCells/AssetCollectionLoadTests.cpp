@@ -8,6 +8,7 @@
 #include "Classes/DataModels/ItemIdentifier.hpp"
 #include "Classes/DataModels/WEVNavigationMenuItem.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
+#include "Platform/Net/CookieJar.hpp"
 #include "Tests/Classes/Session/SessionTestEnvironment.hpp"
 
 namespace nqv::session_testing {
@@ -66,6 +67,32 @@ TEST_F(AssetCollectionLoadTest, ACategoryBrowseIsOneSectionFlatAndTwentySevenAlp
         }
     }
     EXPECT_EQ(total, series.size()) << "no entry is dropped";
+}
+
+TEST_F(AssetCollectionLoadTest, ContinueWatchingListsTheStartedProgrammesWithTheirProgress) {
+    auto watching = ItemIdentifier::itemIdentifierWithDataType("continueWatching", "CW");
+    auto signedOut = load(watching, 0);
+    ASSERT_TRUE(signedOut.value);
+    ASSERT_EQ(signedOut.value->sections().size(), 1u);
+    EXPECT_TRUE(signedOut.value->sections()[0].empty());
+    EXPECT_TRUE(requestsTo("/catalog/offerings").empty()) << "nothing to ask for without a viewer";
+
+    context->setSession(signedInSession());
+    platform::net::HTTPHeaders headers;
+    headers.add("Set-Cookie", "nqvUserTkey=U1; Path=/");
+    platform::net::CookieJar::shared()->setCookiesFromResponseHeaders(headers, testing::StandInFixture::urlFor("/"));
+    auto started = load(watching, 0);
+    ASSERT_TRUE(started.value) << (started.error ? started.error->localizedDescription() : "");
+    ASSERT_EQ(started.value->sections().size(), 1u);
+    std::vector<std::pair<std::string, double>> entries;
+    for (const auto& entry : started.value->sections()[0]) entries.emplace_back(entry->title().value_or(""), entry->progress().value_or(-1));
+    // The seeded resume points, most recent first, each as the catalogue tells it.
+    const std::vector<std::pair<std::string, double>> expected = {{"The Anchor", 0.5}, {"Echo Harbour", 2550.0 / 2580}, {"Arrival", 600.0 / 2580}};
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(entries[index].first, expected[index].first);
+        EXPECT_NEAR(entries[index].second, expected[index].second, 1e-9);
+    }
 }
 
 TEST_F(AssetCollectionLoadTest, AnUnknownDataTypeOrGroupingGivesNoPromise) {

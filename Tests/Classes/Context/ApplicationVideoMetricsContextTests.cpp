@@ -25,7 +25,7 @@ TEST(ApplicationVideoMetricsContextTests, ReadsTheContextAsItStands) {
     EXPECT_EQ(user.value, nullptr);  // signed out
 
     EXPECT_FALSE(view.isCastPlaying());  // no cast manager
-    auto chromecast = std::make_shared<ChromecastManager>();
+    auto chromecast = ChromecastManager::make();
     context->setChromecast(chromecast);
     chromecast->state().set({.playing = true});
     EXPECT_TRUE(view.isCastPlaying());

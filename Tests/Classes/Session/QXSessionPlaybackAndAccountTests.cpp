@@ -124,9 +124,13 @@ TEST_F(QXSessionPlaybackAndAccountTest, ParentalControlsAndForgottenPin) {
 
 TEST_F(QXSessionPlaybackAndAccountTest, AccountCallsAndEntitlement) {
     auto session = signedInSession();
-    auto registered = settle(session->registerUser({{"email", "a@b.example"}}));
+    const nlohmann::json registration = {
+        {"userRequest", {{"displayName", "viewer2"}, {"emailAddress", "a@b.example"}, {"affiliateCode", "CABLECO"}, {"serviceCode", "NQV"}}}};
+    auto registered = settle(session->registerUser(registration));
     EXPECT_TRUE(std::dynamic_pointer_cast<QXUserProfileResponse>(registered.value));
-    EXPECT_EQ(nlohmann::json::parse(requestsTo("/profile/register").at(0).body), (nlohmann::json{{"email", "a@b.example"}}));
+    EXPECT_EQ(nlohmann::json::parse(requestsTo("/profile/register").at(0).body), registration);
+    EXPECT_TRUE(settle(session->registerUser({{"email", "a@b.example"}}))
+                    .error) << "a body without a registration record is refused";
     EXPECT_FALSE(settle(session->updateUserProfile({{"city", "Springfield"}})).error);
 
     auto entitlement = settle(QXSession::loadEntitlementWithParameters({{"spc", "abc"}}));

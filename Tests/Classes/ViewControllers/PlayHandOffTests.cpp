@@ -130,8 +130,8 @@ TEST(PlayHandOff, AConnectedCastDeviceTakesThePlayWhileConnectingDoesNot) {
     f.shell.root->dismissVideo();
     f.shell.settle();
 
-    f.shell.root->connectToChromecastDevice(std::make_shared<ChromecastDevice>("D1", "Living Room"));
-    ASSERT_EQ(f.shell.chromecast->connectionStatus().value(), kChromecastStatusConnected);
+    // Connected as far as the root can tell: the load itself has no connection to go to here.
+    f.shell.chromecast->connectionStatus().set(kChromecastStatusConnected);
     const int checksBefore = f.checks;
     auto movie = PlayFixture::movie();
     movie->setIdentifier(std::string("FEATURE-M1"));

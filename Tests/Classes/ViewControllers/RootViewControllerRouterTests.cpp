@@ -5,6 +5,7 @@
 
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletAssetGridViewController.hpp"
 #include "Tests/Support/ScopedDevice.hpp"
 
 namespace nqv {
@@ -103,8 +104,11 @@ TEST(RootViewControllerRouter, EveryViewTypeDataTypeAndKindOnPhoneAndTablet) {
             auto built = std::dynamic_pointer_cast<WEVViewController>(screen);
             ASSERT_NE(built, nullptr);
             EXPECT_EQ(built->item(), item);
-            EXPECT_EQ(built->parentItem(), from);
+            // The series screens name their own item as the origin of what they open.
+            const bool series = expected == "SeriesViewController" || expected == "TabletSeriesViewController";
+            EXPECT_EQ(built->parentItem(), series ? item : from);
             EXPECT_EQ(built->delegate(), std::static_pointer_cast<ItemSelectionDelegate>(root));
+            if (auto grid = std::dynamic_pointer_cast<TabletAssetGridViewController>(screen)) EXPECT_TRUE(grid->showTitle());
             // Screens not built yet stand in as place holders that carry the router's settings.
             if (auto placeholder = std::dynamic_pointer_cast<PlaceholderViewController>(screen)) {
                 EXPECT_EQ(placeholder->showTitle(), !phone && c.tabletShowsTitle);

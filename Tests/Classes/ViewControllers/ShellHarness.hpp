@@ -24,6 +24,7 @@
 #include "Platform/UIKit/Window.hpp"
 #include "Tests/Classes/Utils/FreshProcess.hpp"
 #include "Tests/Support/ScopedDevice.hpp"
+#include "Classes/Session/QXSession.hpp"
 #include "Classes/Session/QXSessionUtils.hpp"
 #include "Tests/Support/StandInFixture.hpp"
 
@@ -74,6 +75,28 @@ inline void signInWithStoredToken(ApplicationContext& context) {
     ASSERT_TRUE(context.isSignedIn());
 }
 
+// Signs the stand-in's viewer in and loads the watchlist, which gives the session its last played
+// programme; the signed-in flag is written again so that the screens ask once more.
+inline void signInWithLastPlayed(ApplicationContext& context) {
+    signInWithStoredToken(context);
+    auto session = context.session();
+    ASSERT_NE(session, nullptr);
+    QXDeviceSessionPtr device;
+    context.deviceSession().then(
+        [&device](const QXDeviceSessionPtr& value) -> None {
+            device = value;
+            return {};
+        },
+        platform::DispatchQueue::main());
+    settleShell();
+    ASSERT_NE(device, nullptr);
+    session->loadWatchlistWithDeviceSession(device, WatchlistLoad::Force);
+    settleShell();
+    ASSERT_NE(session->lastPlayed(), nullptr);
+    context.setSignedIn(true);
+    settleShell();
+}
+
 class ShellHarness {
 public:
     explicit ShellHarness(platform::UserInterfaceIdiom idiom = platform::UserInterfaceIdiom::Phone)
@@ -81,7 +104,7 @@ public:
         platform::ui::AlertCenter::shared().resetForTesting();
         platform::ui::StyleEngine::shared().start();
         context = ApplicationContext::make();
-        chromecast = std::make_shared<ChromecastManager>();
+        chromecast = ChromecastManager::make();
         context->setChromecast(chromecast);
         chromecast->setContext(context);
         root = RootViewController::initWithApplicationContext(context);
@@ -91,6 +114,9 @@ public:
         settle();
     }
     ~ShellHarness() {
+        // The screens go off screen first, as when the window loses its root: they stop the
+        // timers they started (a pending page-view timer keeps its recorder until it fires).
+        platform::ui::Application::shared().setRootViewController(*window, nullptr);
         platform::ui::Application::shared().resetForTesting();
         platform::ui::AlertCenter::shared().resetForTesting();
         root.reset();

@@ -18,12 +18,20 @@
 #include "Classes/ViewControllers/UserProfile/AffiliatesViewController.hpp"
 #include "Classes/ViewControllers/UserProfile/CountrySelectionViewController.hpp"
 #include "Classes/ViewControllers/UserProfile/LoginIntroViewController.hpp"
+#include "Classes/ViewControllers/UserProfile/GetNewVerificationPINViewController.hpp"
 #include "Classes/ViewControllers/UserProfile/LoginWebViewController.hpp"
+#include "Classes/ViewControllers/UserProfile/RegistrationSuccessViewController.hpp"
+#include "Classes/ViewControllers/UserProfile/RegistrationViewController.hpp"
+#include "Classes/ViewControllers/UserProfile/VerificationViewController.hpp"
+#include "Tools/StandIn/SessionServices.hpp"
+#include "Tools/StandIn/StandInServer.hpp"
 #include "Platform/Foundation/FileLocations.hpp"
 #include "Platform/Foundation/SecureStore.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/UIKit/NavigationController.hpp"
+#include "Platform/UIKit/NavigationItem.hpp"
+#include "Platform/UIKit/ProgressOverlay.hpp"
 #include "Tests/Classes/ViewControllers/ShellHarness.hpp"
 
 namespace nqv {
@@ -111,7 +119,8 @@ TEST(SignInStepsTest, TheChainHasItsStepsInOrder) {
     std::vector<std::string> names;
     for (const auto& step : makeSignInSteps(true)) names.push_back(step->name());
     EXPECT_EQ(names, (std::vector<std::string>{"INTRODUCTION", "COUNTRY_SELECTION", "AFFILIATE_SELECTION",
-                                               "AFFILIATE_LOGIN", "REGISTRATION SUCCESS", "SET PARENTAL CONTROLS"}));
+                                               "AFFILIATE_LOGIN", "REGISTRATION", "VERIFICATION",
+                                               "REGISTRATION SUCCESS", "SET PARENTAL CONTROLS"}));
     EXPECT_EQ(makeSignInSteps(false).front()->name(), "COUNTRY_SELECTION");
 }
 
@@ -279,6 +288,223 @@ TEST_F(SignInFlowTest, ThePasswordIsRememberedOnlyInTheSecureStore) {
     ASSERT_FALSE(failure) << failure->localizedDescription();
     shell.context->signOut();
     EXPECT_FALSE(ProviderLoginCredentials::load()) << "signing out forgets them";
+}
+
+// ---- registration and verification -------------------------------------------------------------
+
+class SignInRegistrationTest : public SignInFlowTest {
+protected:
+    // Signs in at the provider as a viewer the service does not know and waits for registration.
+    std::shared_ptr<RegistrationViewController> openRegistration() {
+        start(false);
+        auto web = openProviderPage("US", "CABLECO");
+        if (!web) return nullptr;
+        submitOnly(*web, "register");
+        settleUntil([&] { return top<RegistrationViewController>() != nullptr; });
+        return top<RegistrationViewController>();
+    }
+
+    static void fill(RegistrationForm& form, const std::string& username, const std::string& email,
+                     const std::string& confirmation, bool terms) {
+        form.username.set(username);
+        form.email.set(email);
+        form.confirmEmail.set(confirmation);
+        form.agreeToTerms.set(terms);
+    }
+
+    // The page goes away with its screen once the result moves the flow on.
+    static void submitOnly(LoginWebViewController& web, const std::string& user) {
+        web.webView()->evaluateScript("document.f.j_username.value = " + nlohmann::json(user).dump() +
+                                          "; document.f.j_password.value = \"pw\"; document.f.submit();",
+                                      nullptr);
+    }
+
+    standin::SessionServices& services() { return shell.standIn.server().sessionServices(); }
+};
+
+TEST_F(SignInRegistrationTest, TheCreateButtonFollowsTheFormRules) {
+    auto screen = openRegistration();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->navigationItem().hidesBackButton());
+    auto& form = *screen->viewModel()->form();
+    struct Case {
+        const char* username;
+        const char* email;
+        const char* confirmation;
+        bool terms;
+        bool enabled;
+    } cases[] = {
+        {"ab", "a@b.com", "a@b.com", true, false},
+        {"abc", "a@b.com", "a@b.com", true, true},
+        {"abcdefghijklmn", "a@b.museum", "a@b.museum", true, true},
+        {"abcdefghijklmno", "a@b.com", "a@b.com", true, false},
+        {"viewer", "a@b.com", "A@b.com", true, false},
+        {"viewer", "a@b", "a@b", true, false},
+        {"viewer", "a@b.com", "a@b.com", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.username + std::string(" ") + c.confirmation);
+        fill(form, c.username, c.email, c.confirmation, c.terms);
+        EXPECT_EQ(screen->createButton()->isEnabled(), c.enabled);
+    }
+    EXPECT_EQ(form.country.value(), "United States") << "the chosen country's name";
+}
+
+TEST_F(SignInRegistrationTest, ARefusedRegistrationShowsTheServiceErrorAndStays) {
+    auto screen = openRegistration();
+    ASSERT_TRUE(screen);
+    platform::ui::AlertCenter::shared().resetForTesting();
+    fill(*screen->viewModel()->form(), standin::SessionServices::kTakenUsername, "a@b.com", "a@b.com", true);
+    screen->submitForm();
+    shell.settle();
+    auto alert = platform::ui::AlertCenter::shared().visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "ERROR");
+    EXPECT_EQ(alert->message(), "An unexpected error occurred.\nError code SI-409: That QX ID is already taken.");
+    EXPECT_EQ(top<RegistrationViewController>(), screen);
+    EXPECT_FALSE(screen->viewModel()->showBusy().value());
+    EXPECT_EQ(platform::ui::ProgressOverlay::count(*screen->view()), 0u);
+}
+
+TEST_F(SignInRegistrationTest, RegisterVerifyThenTheSuccessScreenSignsTheNewViewerIn) {
+    auto screen = openRegistration();
+    ASSERT_TRUE(screen);
+    fill(*screen->viewModel()->form(), "newviewer", "new@viewer.online", "new@viewer.online", true);
+    screen->viewModel()->form()->newsletterOptIn.set(true);
+    ASSERT_TRUE(screen->createButton()->isEnabled());
+    screen->submitForm();
+    settleUntil([&] { return top<VerificationViewController>() != nullptr; });
+
+    // What was typed reached the request, in the record's nine keys.
+    auto sent = shell.standIn.requestsEndingWith("/profile/register");
+    ASSERT_EQ(sent.size(), 1u);
+    auto record = nlohmann::json::parse(sent[0].body)["userRequest"];
+    EXPECT_EQ(record.size(), 9u);
+    EXPECT_EQ(record["displayName"], "newviewer");
+    EXPECT_EQ(record["emailAddress"], "new@viewer.online");
+    EXPECT_EQ(record["marketingOptIn"], "true");
+    EXPECT_EQ(record["affiliateToken"], "ACC-CABLECO-1");
+    EXPECT_EQ(record["masterTkey"], "");
+    EXPECT_TRUE(platform::UserDefaults::standard().boolForKey("hasLoggedInOnce"));
+
+    auto verification = top<VerificationViewController>();
+    auto& form = *verification->viewModel()->form();
+    EXPECT_FALSE(verification->submitButton()->isEnabled());
+    form.verificationCode.set(" ");
+    EXPECT_TRUE(verification->submitButton()->isEnabled()) << "blanks count as typed";
+    form.email.set("not an address");
+    EXPECT_FALSE(verification->submitButton()->isEnabled());
+    form.email.set("");
+
+    // A wrong PIN: the service's message, and the viewer stays unverified on the screen.
+    platform::ui::AlertCenter::shared().resetForTesting();
+    form.verificationCode.set("1111");
+    verification->viewModel()->submitVerificationCode();
+    shell.settle();
+    auto alert = platform::ui::AlertCenter::shared().visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "ERROR");
+    EXPECT_EQ(alert->message(), "The verification PIN is not correct.");
+    EXPECT_EQ(top<VerificationViewController>(), verification);
+    EXPECT_EQ(services().registeredAccount()->value("registrationState", ""), "VERIFY");
+
+    form.verificationCode.set(standin::SessionServices::kVerificationPIN);
+    verification->viewModel()->submitVerificationCode();
+    settleUntil([&] { return top<RegistrationSuccessViewController>() != nullptr; });
+    EXPECT_EQ(services().registeredAccount()->value("registrationState", ""), "ACTIVE");
+
+    top<RegistrationSuccessViewController>()->cancelPressed();
+    settleUntil([&] { return delivered != nullptr || failure != nullptr; });
+    ASSERT_FALSE(failure);
+    EXPECT_TRUE(shell.context->isSignedIn());
+    EXPECT_EQ(delivered->currentUser()->username(), std::optional<std::string>("newviewer"));
+    EXPECT_FALSE(formSheet());
+}
+
+TEST_F(SignInRegistrationTest, AVerifyResultAsksForThePinAndANewOneCanBeSent) {
+    start(false);
+    auto web = openProviderPage("US", "CABLECO");
+    ASSERT_TRUE(web);
+    submitOnly(*web, "verify");
+    settleUntil([&] { return top<VerificationViewController>() != nullptr; });
+    auto verification = top<VerificationViewController>();
+    ASSERT_TRUE(verification);
+    verification->getNewPINPressed();
+    shell.settle();
+    auto newPIN = top<GetNewVerificationPINViewController>();
+    ASSERT_TRUE(newPIN);
+    auto& form = *newPIN->form();
+    struct Case {
+        const char* email;
+        const char* confirmation;
+        bool enabled;
+    } cases[] = {{"", "", false}, {"me@home.com", "Me@home.com", false}, {"me@home.com", "me@home.com", true}};
+    for (const auto& c : cases) {
+        form.email.set(c.email);
+        form.confirmEmail.set(c.confirmation);
+        EXPECT_EQ(newPIN->submitGetNewCodeButton()->isEnabled(), c.enabled) << c.confirmation;
+    }
+    platform::ui::AlertCenter::shared().resetForTesting();
+    newPIN->viewModel()->submitGetNewCode(form.email.value());
+    shell.settle();
+    auto alert = platform::ui::AlertCenter::shared().visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "NEW CODE SENT");
+    EXPECT_EQ(services().newPINRequests(), 1);
+    EXPECT_EQ(top<GetNewVerificationPINViewController>(), newPIN) << "the screen stays";
+
+    // Verified, the flow ends with the viewer, and the last step finds one.
+    formSheet()->popViewController(platform::ui::Animated::No);
+    shell.settle();
+    verification->viewModel()->form()->verificationCode.set(standin::SessionServices::kVerificationPIN);
+    verification->viewModel()->submitVerificationCode();
+    settleUntil([&] { return delivered != nullptr || failure != nullptr; });
+    ASSERT_FALSE(failure);
+    EXPECT_TRUE(shell.context->isSignedIn());
+}
+
+TEST_F(SignInRegistrationTest, CancelOnRegistrationOrVerificationRejectsWithTheCancellation) {
+    for (int screen = 0; screen < 2; ++screen) {
+        SCOPED_TRACE(screen);
+        delivered = nullptr;
+        failure = nullptr;
+        auto registration = openRegistration();
+        ASSERT_TRUE(registration);
+        std::shared_ptr<WEVLoginViewController> current = registration;
+        if (screen == 1) {
+            fill(*registration->viewModel()->form(), "viewer" + std::to_string(screen), "", "", true);
+            registration->submitForm();
+            settleUntil([&] { return top<VerificationViewController>() != nullptr; });
+            current = top<VerificationViewController>();
+        }
+        current->cancelPressed();
+        shell.settle();
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(nqv_wasCanceled(failure));
+        EXPECT_FALSE(formSheet());
+        EXPECT_FALSE(shell.context->isSignedIn());
+    }
+}
+
+TEST(SignInFlowLifetimeTest, AFlowLeftOpenDoesNotKeepTheContextAlive) {
+    std::weak_ptr<ApplicationContext> context;
+    platform::ErrorPtr failure;
+    {
+        ShellHarness shell;
+        installSignInFlow();
+        context = shell.context;
+        shell.context->signIn().done([](const QXSessionPtr&) {}, [&failure](const platform::ErrorPtr& error) { failure = error; });
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] {
+            shell.settle();
+            return shell.root->presentedViewController() != nullptr;
+        }, 20));
+    }
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(context.expired());
+    ASSERT_TRUE(failure) << "whoever waited is told";
+    EXPECT_TRUE(nqv_wasCanceled(failure));
+    LoginTaskManager::setStepFactory(nullptr);
+    LoginTaskManager::setPresenter(nullptr);
 }
 
 }  // namespace

@@ -180,6 +180,10 @@ TEST_F(FormControllerTest, TheFormsValuesShowAndSwitchesWriteThem) {
     EXPECT_TRUE(screen->form->newsletterOptIn.value());
     EXPECT_FALSE(screen->form->setValueForKey("newsletterOptIn", "yes"));
     EXPECT_TRUE(screen->form->newsletterOptIn.value());
+    // The row away from its switch flips it too.
+    TouchInput::tap(*toggle, {20, toggle->bounds().size.height / 2});
+    EXPECT_FALSE(screen->form->newsletterOptIn.value());
+    EXPECT_FALSE(toggle->switchControl().isOn());
 }
 
 TEST_F(FormControllerTest, AnOptionRowPushesTheListAndThePickWritesThePosition) {

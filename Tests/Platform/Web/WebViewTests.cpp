@@ -14,7 +14,11 @@
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Net/CookieJar.hpp"
 #include "Platform/Net/URLError.hpp"
+#include "Platform/UIKit/Button.hpp"
 #include "Platform/UIKit/Renderer.hpp"
+#include "Platform/UIKit/TextField.hpp"
+#include "Platform/UIKit/TouchInput.hpp"
+#include "Platform/Web/PageBlocks.hpp"
 #include "Tests/Platform/Web/UntrustedTLSServer.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
@@ -281,6 +285,40 @@ TEST_F(WebViewTest, TheRendererDrawsThePagesText) {
     webView->loadHTMLString("<p>Some words of the page</p>", "http://127.0.0.1/");
     ASSERT_TRUE(waitForEvents(3));
     EXPECT_GT(darkPixels(), 50);
+}
+
+TEST_F(WebViewTest, AFormShowsItsControlsWhichTheViewerFillsAndSubmits) {
+    load("/web/form.html");
+    ASSERT_TRUE(waitForEvents(3));
+    std::vector<std::string> lines;
+    for (const auto& block : pageBlocks(*webView->document())) {
+        const char* kinds[] = {"text", "field", "button"};
+        lines.push_back(std::string(kinds[static_cast<int>(block.kind)]) + ":" + block.text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"text:Sign in to your provider",
+                                               "text:Enter the account name and password of your television provider.",
+                                               "text:User name", "field:", "text:Password", "field:", "text:Remember me",
+                                               "button:Sign In", "text:Trouble signing in?"}));
+    webView->layoutIfNeeded();
+    const auto& controls = webView->controlViews();
+    ASSERT_EQ(controls.size(), 3u);
+    auto name = std::dynamic_pointer_cast<ui::TextField>(controls[0]);
+    auto password = std::dynamic_pointer_cast<ui::TextField>(controls[1]);
+    auto button = std::dynamic_pointer_cast<ui::Button>(controls[2]);
+    ASSERT_TRUE(name && password && button);
+    EXPECT_FALSE(name->isSecureTextEntry());
+    EXPECT_TRUE(password->isSecureTextEntry());
+    EXPECT_LT(name->frame().origin.y, password->frame().origin.y);
+    EXPECT_LT(password->frame().origin.y, button->frame().origin.y);
+
+    name->setText("typed viewer");
+    password->setText("typed pw");
+    ui::TouchInput::tap(*button);
+    ASSERT_TRUE(waitForEvents(6));
+    auto posted = requestsFor("/web/welcome.html");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].body, "csrf=token-1&j_username=typed+viewer&j_password=typed+pw&action=Sign+In");
+    EXPECT_TRUE(webView->controlViews().empty()) << "the next page has no form";
 }
 
 }  // namespace
