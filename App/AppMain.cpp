@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "App/AppDelegate.hpp"
+#include "App/RemoteImages.hpp"
 #include "App/TerminalSession.hpp"
 #include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/Configuration/PlatformUtilities.hpp"
@@ -24,6 +25,7 @@
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/Net/ClientDescription.hpp"
 #include "Platform/UIKit/Application.hpp"
+#include "Platform/UIKit/ImageLoader.hpp"
 #include "Platform/UIKit/StyleEngine.hpp"
 #include "Classes/Chromecast/ChromecastDeviceConnection.hpp"
 #include "Platform/Cast/DeviceScanner.hpp"
@@ -167,7 +169,9 @@ int runApplication(const std::vector<std::string>& arguments, std::istream& in, 
             out << "Using the stand-in service at 127.0.0.1:" << *named << "\n";
         } else {
             // Our own stand-in on a free port: another local user cannot have taken it first.
-            standIn = std::make_unique<standin::StandInServer>();
+            standin::StandInServer::Options served;
+            served.servesArtwork = true;
+            standIn = std::make_unique<standin::StandInServer>(served);
             if (!standIn->start()) {
                 err << "nqvqx: cannot start the local stand-in service\n";
                 return 1;
@@ -188,6 +192,8 @@ int runApplication(const std::vector<std::string>& arguments, std::istream& in, 
         TerminalClock clock;
         // The stylesheet engine runs before the application object is asked for anything.
         platform::ui::StyleEngine::shared().start();
+        // Catalogue images come over the network for this run.
+        platform::ui::ImageLoader::setShared(std::make_shared<platform::ui::URLImageLoader>(makeRemoteImageFetcher()));
         auto& application = platform::ui::Application::shared();
         auto delegate = std::make_shared<AppDelegate>();
         application.setDelegate(delegate);
@@ -238,6 +244,7 @@ int runApplication(const std::vector<std::string>& arguments, std::istream& in, 
         application.resetForTesting();
         delegate.reset();
         platform::RunLoop::main().runUntilIdle();
+        platform::ui::ImageLoader::setShared(nullptr);
     }
     if (status == 0 && QXSessionUtils::hasUnsavedDeviceRegistrationToken()) {
         // The service replaced the stored registration and the new one exists only in this run.

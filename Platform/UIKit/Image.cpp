@@ -1,5 +1,6 @@
 #include "Platform/UIKit/Image.hpp"
 
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -57,6 +58,22 @@ std::shared_ptr<const Image> Image::fromFile(const std::filesystem::path& file, 
     std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(width) * height * 4);
     stbi_image_free(data);
     return fromPixels(width, height, std::move(pixels), scale, file.stem().string());
+}
+
+std::shared_ptr<const Image> Image::fromData(std::string_view bytes, double scale, std::string name) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+    const auto* start = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(start, length, &width, &height, &channels)) return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxDecodedSide || height > kMaxDecodedSide) return nullptr;
+    stbi_uc* data = stbi_load_from_memory(start, length, &width, &height, &channels, 4);
+    if (!data) return nullptr;
+    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(data);
+    return fromPixels(width, height, std::move(pixels), scale, std::move(name));
 }
 
 std::shared_ptr<const Image> Image::named(const std::string& name) {

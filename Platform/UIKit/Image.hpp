@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/UIKit/Geometry.hpp"
@@ -20,6 +21,10 @@ public:
     static std::shared_ptr<const Image> named(const std::string& name);
     // The image in a file, or none when it cannot be read.
     static std::shared_ptr<const Image> fromFile(const std::filesystem::path& file, double scale = 1);
+    // The PNG or JPEG in the bytes, or none when they hold no image or one larger than
+    // kMaxDecodedSide on a side (a reply must not make us allocate without bound).
+    static std::shared_ptr<const Image> fromData(std::string_view bytes, double scale = 1, std::string name = {});
+    static constexpr int kMaxDecodedSide = 8192;
     static std::shared_ptr<const Image> fromPixels(int pixelWidth, int pixelHeight, std::vector<std::uint8_t> rgba,
                                                    double scale = 1, std::string name = {});
     // Forgets the named images read so far (tests that switch the resource directory).

@@ -10,6 +10,8 @@
 #include "Platform/Foundation/FileLocations.hpp"
 #include "Platform/Net/URLError.hpp"
 #include "Platform/Net/URLSession.hpp"
+#include "Platform/UIKit/Image.hpp"
+#include "Tools/StandIn/ArtworkService.hpp"
 
 namespace nqv::standin {
 namespace {
@@ -241,6 +243,36 @@ TEST_F(StandInServerTests, ContentTypesByExtension) {
     EXPECT_EQ(StandInServer::contentTypeForExtension(".bin"), "application/octet-stream");
     EXPECT_EQ(server->documentForRequest("GET", "/qx/../index"), std::nullopt);
     EXPECT_EQ(server->documentForRequest("GET", "/index"), data / "index.json");
+}
+
+// Asked to serve artwork, the stand-in names itself as the documents' image host and draws each
+// image: a PNG of the artwork's size, the same for one name and different for another. Bad names
+// find nothing, and a stand-in not asked leaves the documents and the image path alone.
+TEST_F(StandInServerTests, ArtworkIsDrawnForTheDocumentsImagesWhenAsked) {
+    write("qx/NQV/catalog/art.json", "{\"url\":\"https://images.nqv.example/art/MZ01.jpg\"}");
+    EXPECT_EQ(fetch("/qx/NQV/catalog/art").body, "{\"url\":\"https://images.nqv.example/art/MZ01.jpg\"}");
+    EXPECT_EQ(fetch("/images/art/MZ01.jpg").response->statusCode(), 404);
+
+    StandInServer::Options options;
+    options.dataDirectory = data;
+    options.servesArtwork = true;
+    server = std::make_unique<StandInServer>(options);
+    ASSERT_TRUE(server->start());
+    EXPECT_EQ(fetch("/qx/NQV/catalog/art").body, "{\"url\":\"" + server->urlFor("/images/art/MZ01.jpg") + "\"}");
+
+    auto first = fetch("/images/art/MZ01.jpg");
+    ASSERT_TRUE(first.response);
+    EXPECT_EQ(first.response->statusCode(), 200);
+    EXPECT_EQ(first.response->mimeType(), "image/png");
+    auto picture = platform::ui::Image::fromData(first.body);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixelWidth(), ArtworkService::kWidth);
+    EXPECT_EQ(picture->pixelHeight(), ArtworkService::kHeight);
+    EXPECT_EQ(fetch("/images/art/MZ01.jpg").body, first.body);
+    EXPECT_NE(fetch("/images/art/MZ02.jpg").body, first.body);
+    for (const char* path : {"/images/art/MZ01.gif", "/images/", "/images/a%20b.png", "/images/../index.png"}) {
+        EXPECT_EQ(fetch(path).response->statusCode(), 404) << path;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "Platform/Foundation/SystemLog.hpp"
+#include "Tools/StandIn/ArtworkService.hpp"
 #include "Tools/StandIn/RequestLimits.hpp"
 #include "Tools/StandIn/SearchServices.hpp"
 
@@ -319,14 +320,17 @@ std::string StandInServer::contentTypeForExtension(const std::string& extension)
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
-std::string StandInServer::withOwnAddress(std::string text) const {
-    const std::string variable = kOwnAddressVariable;
-    auto position = text.find(variable);
-    if (position == std::string::npos) return text;
-    const std::string address = baseURL();
-    for (; position != std::string::npos; position = text.find(variable, position + address.size())) {
-        text.replace(position, variable.size(), address);
+namespace {
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (auto position = text.find(from); position != std::string::npos; position = text.find(from, position + to.size())) {
+        text.replace(position, from.size(), to);
     }
+}
+}  // namespace
+
+std::string StandInServer::withOwnAddress(std::string text) const {
+    replaceAll(text, kOwnAddressVariable, baseURL());
+    if (options_.servesArtwork) replaceAll(text, ArtworkService::kImageHost, urlFor(ArtworkService::kImagePath));
     return text;
 }
 
@@ -437,15 +441,22 @@ void StandInServer::answer(const std::optional<Route>& route, const httplib::Req
         response.set_content(withOwnAddress(reply->body), reply->contentType.c_str());
         return;
     }
-    auto document = documentForRequest(request.method, request.path);
-    if (!document) {
-        response.status = 404;
-        response.set_content("Not Found", "text/plain");
-        return;
+    std::string contentType;
+    std::string contents;
+    if (auto picture = options_.servesArtwork ? ArtworkService::pictureForPath(request.path) : std::nullopt) {
+        contentType = "image/png";
+        contents = std::move(*picture);
+    } else {
+        auto document = documentForRequest(request.method, request.path);
+        if (!document) {
+            response.status = 404;
+            response.set_content("Not Found", "text/plain");
+            return;
+        }
+        contentType = contentTypeForExtension(document->extension().string());
+        contents = readFile(*document);
+        if (isTextType(contentType)) contents = withOwnAddress(std::move(contents));
     }
-    const auto contentType = contentTypeForExtension(document->extension().string());
-    auto contents = readFile(*document);
-    if (isTextType(contentType)) contents = withOwnAddress(std::move(contents));
     if (request.method != "GET") {
         response.status = 200;
         response.set_content(std::move(contents), contentType.c_str());

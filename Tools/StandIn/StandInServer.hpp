@@ -86,6 +86,9 @@ public:
         // handler, where stalled routes wait) is closed, so that slow clients cannot hold every
         // worker.
         double connectionDeadlineSeconds = 10.0;
+        // Names itself as the documents' image host and draws their pictures (`ArtworkService`).
+        // Off for the tests' stand-in, whose request records would fill with image loads.
+        bool servesArtwork = false;
     };
 
     // NQVQX_STANDIN_DATA when set, else the source tree's Tools/StandIn/data.

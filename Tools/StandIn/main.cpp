@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     nqv::standin::StandInServer::Options options;
     options.port = nqv::standin::StandInServer::kDefaultPort;
     options.logsRequests = true;
+    options.servesArtwork = true;
     if (const char* port = std::getenv("NQVQX_STANDIN_PORT"); port && *port && !parsePort(port, options.port)) {
         std::cerr << "NQVQX_STANDIN_PORT is not a port number\n";
         return 2;

@@ -91,8 +91,6 @@ protected:
     DeviceManagerPtr manager;
 };
 
-}  // namespace
-
 TEST_F(DeviceManagerTest, ConnectsLaunchesAndTalksOnTheCustomNamespace) {
     connectAndLaunch();
     EXPECT_TRUE(delegate->has("app launched"));
@@ -193,3 +191,5 @@ TEST_F(DeviceManagerTest, LoadsAndControlsMediaOnTheMediaNamespace) {
     ASSERT_TRUE(deviceManagerWait([&] { return mediaDelegate->events.size() == 4; }));
     EXPECT_EQ(mediaDelegate->events.back(), "load failed");
 }
+
+}  // namespace

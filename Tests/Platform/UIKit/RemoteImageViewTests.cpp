@@ -130,5 +130,25 @@ TEST(URLImageLoaderTest, WithoutAFetcherRemoteURLsFailAndFileURLsLoad) {
     EXPECT_TRUE(cancelled);
 }
 
+// Bytes from the network: a PNG decodes; no image, an empty reply and a header that claims
+// a picture too large to allocate do not.
+TEST(ImageFromDataTest, DecodesPicturesAndRefusesEverythingElse) {
+    // A 1×1 grey PNG.
+    const std::string png("\211PNG\015\012\032\012\000\000\000\015IHDR\000\000\000\001\000\000\000\001\010\000\000\000\000:~\233U\000\000\000\012"
+                          "IDATx\234ch\000\000\000\202\000\201w\315r\266\000\000\000\000IEND\256B`\202",
+                          67);
+    auto image = Image::fromData(png, 2, "grey");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->pixelWidth(), 1);
+    EXPECT_EQ(image->scale(), 2);
+    EXPECT_EQ(image->name(), "grey");
+
+    std::string huge = png;
+    huge.replace(16, 4, std::string("\0\x01\x86\xa0", 4));  // 100000 pixels wide
+    for (const std::string& bytes : {std::string(), std::string("{\"not\":\"an image\"}"), huge, png.substr(0, 30)}) {
+        EXPECT_EQ(Image::fromData(bytes), nullptr) << bytes.size();
+    }
+}
+
 }  // namespace
 }  // namespace platform::ui
