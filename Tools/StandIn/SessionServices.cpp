@@ -267,12 +267,6 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isPost && std::regex_match(path, kVerify)) return verifyRegistration(request);
     if (isPost && std::regex_match(path, kNewPIN)) return generateNewPIN(request);
     if (isPost && std::regex_match(path, kUpdateProfile)) return updateProfile(request);
-    if (isPost && (std::regex_match(path, kRegister) || std::regex_match(path, kUpdateProfile))) {
-        if (parseJSONBody(request.body).is_discarded()) {
-            return jsonReply(errorEnvelope("SI-400", "The request is not a JSON document."));
-        }
-        return documentReply("UserProfileService.json");
-    }
     if (isPost && std::regex_match(path, kParentalControls)) {
         pugi::xml_document body;
         if (!parseXMLBody(request.body, body)) return xmlReply(false, "The request is not an XML document.");
