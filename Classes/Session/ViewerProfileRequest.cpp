@@ -91,17 +91,20 @@ json ViewerProfileRequest::profileUpdate(const UserDataModel& user, const Profil
     auto zip = orEmpty(form.zipcode);
     zip.erase(std::remove(zip.begin(), zip.end(), '-'), zip.end());
     const auto token = user.affiliate() ? orEmpty(user.affiliate()->token()) : std::string();
-    return wrapped(json{{"tkey", orEmpty(user.tkey())},
-                        {"affiliateToken", token},
-                        {"affiliateCode", affiliateCodeOf(user)},
-                        {"displayName", orEmpty(form.username)},
-                        {"emailAddress", orEmpty(form.email)},
-                        {"mobilePhoneNumber", orEmpty(form.mobilePhone)},
-                        {"zipCode", zip},
-                        {"marketingOptIn", form.newsletterOptIn ? "true" : "false"},
-                        {"timezone", timezone()},
-                        {"deviceCode", PlatformUtilities::deviceCode()},
-                        {"serviceCode", AppConfiguration::serviceCode()}});
+    json record{{"tkey", orEmpty(user.tkey())},
+                {"affiliateToken", token},
+                {"affiliateCode", affiliateCodeOf(user)},
+                {"displayName", orEmpty(form.username)},
+                {"emailAddress", orEmpty(form.email)},
+                {"mobilePhoneNumber", orEmpty(form.mobilePhone)},
+                {"zipCode", zip},
+                {"marketingOptIn", form.newsletterOptIn ? "true" : "false"},
+                {"timezone", timezone()},
+                {"deviceCode", PlatformUtilities::deviceCode()},
+                {"serviceCode", AppConfiguration::serviceCode()}};
+    // Every field the viewer typed reaches the service.
+    if (form.city) record["city"] = *form.city;
+    return wrapped(std::move(record));
 }
 
 }  // namespace nqv

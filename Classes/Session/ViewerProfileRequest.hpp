@@ -32,6 +32,8 @@ public:
         std::optional<std::string> mobilePhone;
         std::optional<std::string> zipcode;
         bool newsletterOptIn = false;
+        // Sent (as "city") only where the form collects it.
+        std::optional<std::string> city;
     };
     struct Ratings {
         std::string masterTV;

@@ -25,6 +25,11 @@
 #include "Classes/ViewControllers/WEVPackagesViewController.hpp"
 #include "Classes/ViewControllers/WEVSegmentedCategoryViewController.hpp"
 #include "Classes/ViewControllers/WEVWebViewController.hpp"
+#include "Classes/ViewControllers/SettingsFormViewController.hpp"
+#include "Classes/ViewControllers/TabletSettingsViewController.hpp"
+#include "Classes/ViewControllers/Settings/EnvironmentRegionViewController.hpp"
+#include "Classes/ViewControllers/Settings/ProfileSignedOutViewController.hpp"
+#include "Classes/ViewControllers/Settings/ProfileViewController.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
@@ -74,6 +79,15 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "WEVPackagesViewController") return std::make_shared<WEVPackagesViewController>();
     if (chosen.screenClass == "WEVPackageViewController") return std::make_shared<WEVPackageViewController>();
     if (chosen.screenClass == "VideoPlaybackSettingsController") return std::make_shared<VideoPlaybackSettingsController>();
+    if (chosen.screenClass == "SettingsFormViewController") return std::make_shared<SettingsFormViewController>();
+    if (chosen.screenClass == "TabletSettingsViewController") return std::make_shared<TabletSettingsViewController>();
+    if (chosen.screenClass == "ProfileViewController") return std::make_shared<ProfileViewController>();
+    if (chosen.screenClass == "ProfileSignedOutViewController") return std::make_shared<ProfileSignedOutViewController>();
+    if (chosen.screenClass == "EnvironmentRegionViewController") {
+        auto environment = std::make_shared<EnvironmentRegionViewController>();
+        environment->setViewModel(std::make_shared<EnvironmentRegionForm>());
+        return environment;
+    }
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

@@ -8,6 +8,7 @@
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/WEVViewController.hpp"
+#include "Classes/Views/FormBaseCell+Additions.hpp"
 #include "Platform/Dispatch/QueueChecks.hpp"
 #include "Platform/Foundation/Device.hpp"
 #include "Platform/Foundation/StringTable.hpp"
@@ -26,6 +27,7 @@ RootViewController::~RootViewController() = default;
 std::shared_ptr<RootViewController> RootViewController::initWithApplicationContext(
     std::shared_ptr<ApplicationContext> context) {
     platform::requireMainThread();
+    installFormCellTextStyle();
     std::shared_ptr<RootViewController> root(new RootViewController(std::move(context)));
     if (root->context_) root->context_->setDelegate(std::weak_ptr<ItemSelectionDelegate>(root));
     return root;

@@ -192,7 +192,8 @@ TEST(AppMainTests, CommandsMoveThroughTheMenuAndBack) {
     for (const char* entry : {"] Home", "] Series", "] Movies", "] Documentaries", "] Collections", "] Sign In", "] Settings"}) {
         EXPECT_TRUE(printedHas(run.printed, entry)) << entry << "\n" << run.printed;
     }
-    EXPECT_TRUE(printedHas(run.printed, "SettingsFormViewController")) << run.printed;
+    // The settings list, signed out.
+    EXPECT_TRUE(printedHas(run.printed, "== Settings ==\n[1] \u2039\nAccount\n[2] Sign In\n")) << run.printed;
     EXPECT_TRUE(printedHas(run.printed, "== Series ==")) << run.printed;
     // The series sub-menu stacks the screens of its entries.
     EXPECT_TRUE(printedHas(run.printed, "] search\nAll Series\ncategory \u00B7 WEVCategoryViewController")) << run.printed;

@@ -148,6 +148,7 @@ void SessionServices::reset() {
     sequence_ = 0;
     registeredAccount_.reset();
     newPINRequests_ = 0;
+    profiles_.reset();
 }
 
 SessionServices::Viewer& SessionServices::viewerFor(const std::string& userTkey) {
@@ -265,12 +266,7 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isPost && std::regex_match(path, kRegister)) return registerAccount(request);
     if (isPost && std::regex_match(path, kVerify)) return verifyRegistration(request);
     if (isPost && std::regex_match(path, kNewPIN)) return generateNewPIN(request);
-    if (isPost && (std::regex_match(path, kRegister) || std::regex_match(path, kUpdateProfile))) {
-        if (parseJSONBody(request.body).is_discarded()) {
-            return jsonReply(errorEnvelope("SI-400", "The request is not a JSON document."));
-        }
-        return documentReply("UserProfileService.json");
-    }
+    if (isPost && std::regex_match(path, kUpdateProfile)) return updateProfile(request);
     if (isPost && std::regex_match(path, kParentalControls)) {
         pugi::xml_document body;
         if (!parseXMLBody(request.body, body)) return xmlReply(false, "The request is not an XML document.");
@@ -509,11 +505,24 @@ CannedReply SessionServices::changePIN(const SessionRequest& request) {
 
 std::optional<json> SessionServices::profileDocument() {
     auto profile = document("UserProfileService.json");
-    std::lock_guard lock(mutex_);
-    if (!profile || !registeredAccount_) return profile;
-    auto& body = (*profile)["response"]["body"];
-    for (const auto& [key, value] : registeredAccount_->items()) body[key] = value;
+    if (!profile) return profile;
+    {
+        std::lock_guard lock(mutex_);
+        if (registeredAccount_) {
+            auto& body = (*profile)["response"]["body"];
+            for (const auto& [key, value] : registeredAccount_->items()) body[key] = value;
+        }
+    }
+    profiles_.applyTo((*profile)["response"]["body"]);
     return profile;
+}
+
+CannedReply SessionServices::updateProfile(const SessionRequest& request) {
+    auto saved = profiles_.save(request.body);
+    if (saved.failure) return jsonReply(errorEnvelope(saved.failure->code, saved.failure->message));
+    auto profile = profileDocument();
+    if (!profile) return jsonReply(errorEnvelope("SI-404", "The stand-in has no profile document."));
+    return jsonReply(*profile);
 }
 
 CannedReply SessionServices::registerAccount(const SessionRequest& request) {

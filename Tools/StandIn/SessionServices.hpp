@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Tools/StandIn/ViewerProfiles.hpp"
+
 namespace nqv::standin {
 
 struct CannedReply;
@@ -56,6 +58,8 @@ public:
     std::optional<nlohmann::json> registeredAccount();
     // How many new verification PINs were asked for.
     int newPINRequests();
+    // What viewers saved on their profiles; can make saves fail.
+    ViewerProfiles& profiles() { return profiles_; }
 
 private:
     struct Marker {
@@ -88,6 +92,7 @@ private:
     nlohmann::json catalogueAssetFor(const std::string& serviceCode, const std::string& offeringTkey) const;
     CannedReply changePIN(const SessionRequest& request);
     CannedReply registerAccount(const SessionRequest& request);
+    CannedReply updateProfile(const SessionRequest& request);
     CannedReply verifyRegistration(const SessionRequest& request);
     CannedReply generateNewPIN(const SessionRequest& request);
     // The profile document with what a registration changed.
@@ -101,6 +106,7 @@ private:
     // "VERIFY" until the verification PIN is given.
     std::optional<nlohmann::json> registeredAccount_;
     int newPINRequests_ = 0;
+    ViewerProfiles profiles_;
     long sequence_ = 0;
     long tokenSerial_ = 0;
 };

@@ -148,6 +148,15 @@ PHRASES = {
     "Trivia": ("Curiosidades", "Curiosidades"),
     "Tweet it": ("Tuitéalo", "Tuíte isso"),
     "Watch now": ("Mira ahora", "Assista agora"),
+    "Account": ("Cuenta", "Conta"),
+    "Sign Out": ("Cerrar sesión", "Sair"),
+    "Change PIN": ("Cambiar PIN", "Alterar PIN"),
+    "Playback": ("Reproducción", "Reprodução"),
+    "Video Playback": ("Reproducción de video", "Reprodução de vídeo"),
+    "Help & Info": ("Ayuda e información", "Ajuda e informações"),
+    "Developer": ("Desarrollador", "Desenvolvedor"),
+    "Environment": ("Entorno", "Ambiente"),
+    "Version": ("Versión", "Versão"),
     "Your provider account is not authorised for NQV QX.":
         ("Tu cuenta del proveedor no está autorizada para NQV QX.", "Sua conta do provedor não está autorizada para o NQV QX."),
     "Your provider did not answer in time. Please try again.":

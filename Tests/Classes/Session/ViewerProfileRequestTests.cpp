@@ -106,6 +106,10 @@ TEST_F(ViewerProfileRequestTest, AbsentTextsAreEmptyAndThePostalCodeLosesItsDash
     EXPECT_EQ(update["zipCode"], "123456789");
     EXPECT_EQ(update["affiliateToken"], "ACC-1");
     EXPECT_EQ(ViewerProfileRequest::profileUpdate(*user, {}).at("userRequest")["zipCode"], "");
+    EXPECT_FALSE(update.contains("city"));
+    // A city typed where the region collects it is sent too.
+    form.city = "Recife";
+    EXPECT_EQ(ViewerProfileRequest::profileUpdate(*user, form).at("userRequest")["city"], "Recife");
 }
 
 TEST_F(ViewerProfileRequestTest, PinCreationSendsTheHighestDefaultsTwice) {

@@ -76,8 +76,9 @@ TEST(MenuLayer, TheSettingsEntryOpensInsideTheLayerWhichStaysOpen) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(ShellHarness::topClass(*layer), "SettingsFormViewController");
     EXPECT_EQ(shell.root->sectionManager()->currentSection()->title(), "Home");
-    // Screens pushed in the layer get the default buttons and keep their own titles.
-    EXPECT_EQ(ShellHarness::rightButtonImages(*layer->topViewController()), std::vector<std::string>{"search"});
+    // The settings list keeps its own title and clears the default buttons on the right.
+    EXPECT_EQ(layer->topViewController()->title(), "Settings");
+    EXPECT_TRUE(ShellHarness::rightButtonImages(*layer->topViewController()).empty());
     shell.root->menuBackPressed();
     shell.settle();
     EXPECT_EQ(layer->viewControllers().size(), 1u);
