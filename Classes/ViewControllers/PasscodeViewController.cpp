@@ -144,8 +144,12 @@ void PasscodeViewController::initializeBindings() {
         if (auto self = weak.lock()) self->setTitle(title);
     }));
     bindings_.push_back(model.stateProperty().observe([weak](const std::uint64_t& state) {
-        auto self = weak.lock();
-        if (self && state == kPasscodeStateConfirm) self->passcodeEntryTextView_->setText(std::string());
+        if (state != kPasscodeStateConfirm) return;
+        // The confirmation is entered while the field still applies the fourth digit: empty it
+        // once that keystroke is in.
+        platform::DispatchQueue::main()->async([weak] {
+            if (auto self = weak.lock()) self->passcodeEntryTextView_->setText(std::string());
+        });
     }));
     bindings_.push_back(model.passcodeDisplayString().observe([weak](const std::string& marks) {
         auto self = weak.lock();
