@@ -5,6 +5,8 @@
 #include "Classes/ViewControllers/HelpViewController.hpp"
 #include "Classes/ViewControllers/MenuCollectionViewController.hpp"
 #include "Classes/ViewControllers/PagedContentViewController.hpp"
+#include "Classes/ViewControllers/ParentalControlsViewController.hpp"
+#include "Classes/ViewControllers/PasscodeViewController.hpp"
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/Phone/PhoneAssetDetailsViewController.hpp"
 #include "Classes/ViewControllers/Phone/PhoneWatchlistViewController.hpp"
@@ -88,6 +90,7 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
         environment->setViewModel(std::make_shared<EnvironmentRegionForm>());
         return environment;
     }
+    if (chosen.screenClass == "ParentalControlsViewController") return std::make_shared<ParentalControlsViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);
@@ -190,13 +193,12 @@ void RootViewController::itemSelected(const ItemPtr& item, const ItemPtr& fromIt
             itemSelected(settings, nullptr);
             return;
         }
-        // FIXME: the PIN pad comes with the parental-controls work; a place holder stands in for it.
-        auto passcode = std::make_shared<PlaceholderViewController>("PasscodeViewController");
+        auto passcode = std::make_shared<PasscodeViewController>();
         auto self = std::static_pointer_cast<RootViewController>(shared_from_this());
-        auto model = std::make_shared<PasscodeViewModel>(context_, std::weak_ptr<ItemSelectionDelegate>(self));
+        auto model = PasscodeViewModel::make(context_, std::weak_ptr<ItemSelectionDelegate>(self));
         model->setIsUpdate(viewType == kViewTypeChangePasscode);
-        passcode->setViewModelClassName("PasscodeViewModel");
-        passcode->setTitle("Passcode");
+        passcode->setViewModel(model);
+        passcode->setContext(context_);
         auto weak = weakSelf();
         // The root keeps the model, and the model its promise's registration.
         model->passcodeEntryPromise().done(

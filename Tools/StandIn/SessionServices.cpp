@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -43,11 +44,13 @@ CannedReply jsonReply(const json& document, int status = 200) {
     return reply;
 }
 
-// A document reply read from XML: the root's children become the dictionary's entries.
-CannedReply xmlReply(bool accepted, const std::string& message = {}) {
+// A document reply read from XML: the root's children become the dictionary's entries. Any type
+// but "OK" carries the explanation at body/errors/errorInfo/message.
+CannedReply xmlReplyOfType(const std::string& responseType, const std::string& message = {}) {
+    const bool accepted = responseType == "OK";
     pugi::xml_document document;
     auto root = document.append_child("response");
-    root.append_child("responseType").text().set(accepted ? "OK" : "ERROR");
+    root.append_child("responseType").text().set(responseType.c_str());
     root.append_child("returnCode").text().set(accepted ? "0" : "1");
     if (!accepted) {
         auto info = root.append_child("body").append_child("errors").append_child("errorInfo");
@@ -60,6 +63,16 @@ CannedReply xmlReply(bool accepted, const std::string& message = {}) {
     reply.contentType = kXML;
     reply.body = text.str();
     return reply;
+}
+
+CannedReply xmlReply(bool accepted, const std::string& message = {}) { return xmlReplyOfType(accepted ? "OK" : "ERROR", message); }
+
+// A PIN as the number it stands for ("0427" -> "427"); none for anything but one to nine digits.
+std::optional<std::string> canonicalPIN(const std::string& text) {
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); })) {
+        return std::nullopt;
+    }
+    return std::to_string(std::stol(text));
 }
 
 // The text of the first element of that name anywhere in an XML body.
@@ -149,6 +162,8 @@ void SessionServices::reset() {
     registeredAccount_.reset();
     newPINRequests_ = 0;
     profiles_.reset();
+    forgotPINRequests_ = 0;
+    parentalControlsAnswer_.reset();
 }
 
 SessionServices::Viewer& SessionServices::viewerFor(const std::string& userTkey) {
@@ -229,7 +244,7 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     static const std::regex& kUpdateProfile = *new std::regex("^/qx/[^/]+/profile/update$");
     static const std::regex& kParentalControls = *new std::regex("^/qx/[^/]+/profile/parentalcontrols$");
     static const std::regex& kChangePIN = *new std::regex("^/qx/[^/]+/profile/pin/change/[^/]+$");
-    static const std::regex& kForgotPIN = *new std::regex("^/qx/[^/]+/profile/pin/forgot/[^/]+$");
+    static const std::regex& kForgotPIN = *new std::regex("^/qx/[^/]+/profile/pin/forgot/([^/]+)$");
     static const std::regex& kVerify = *new std::regex("^/qx/[^/]+/profile/verify/[^/]*$");
     static const std::regex& kNewPIN = *new std::regex("^/qx/[^/]+/profile/newpin/[^/]*$");
     static const std::regex& kEntitlement = *new std::regex("^/qx/[^/]+/drm/entitlement$");
@@ -267,13 +282,9 @@ std::optional<CannedReply> SessionServices::answer(const SessionRequest& request
     if (isPost && std::regex_match(path, kVerify)) return verifyRegistration(request);
     if (isPost && std::regex_match(path, kNewPIN)) return generateNewPIN(request);
     if (isPost && std::regex_match(path, kUpdateProfile)) return updateProfile(request);
-    if (isPost && std::regex_match(path, kParentalControls)) {
-        pugi::xml_document body;
-        if (!parseXMLBody(request.body, body)) return xmlReply(false, "The request is not an XML document.");
-        return xmlReply(true);
-    }
+    if (isPost && std::regex_match(path, kParentalControls)) return saveParentalControls(request);
     if (isPost && std::regex_match(path, kChangePIN)) return changePIN(request);
-    if (isPost && std::regex_match(path, kForgotPIN)) return xmlReply(true);
+    if (isPost && std::regex_match(path, match, kForgotPIN)) return forgotPIN(match[1].str());
     if (isPost && std::regex_match(path, kEntitlement)) return documentReply("Entitlement.json");
     if (isGet && std::regex_match(path, match, kWatchlist)) return watchlist(match[1].str());
     if (isPost && std::regex_match(path, match, kUpdateWatchlist)) return updateWatchlist(request, match[1].str());
@@ -494,26 +505,75 @@ CannedReply SessionServices::changePIN(const SessionRequest& request) {
     auto tkey = xmlValue(body, "TKEY").value_or("");
     auto oldPin = xmlValue(body, "OLD_PIN").value_or("");
     auto newPin = xmlValue(body, "NEW_PIN").value_or("");
-    bool isDigits = !newPin.empty() && std::all_of(newPin.begin(), newPin.end(), [](unsigned char c) { return std::isdigit(c); });
-    if (tkey.empty() || !isDigits) return xmlReply(false, "The new PIN is not valid.");
+    auto pin = canonicalPIN(newPin);
+    if (tkey.empty() || !pin) return xmlReply(false, "The new PIN is not valid.");
     std::lock_guard lock(mutex_);
     auto& viewer = viewerFor(tkey);
-    if (oldPin != viewer.pin) return xmlReply(false, "The PIN you entered is not correct.");
-    viewer.pin = newPin;
+    if (viewer.pin.empty() || canonicalPIN(oldPin) != viewer.pin) return xmlReply(false, "The PIN you entered is not correct.");
+    viewer.pin = *pin;
+    return xmlReply(true);
+}
+
+// One record serves three requests: with the four limits it creates the first PIN (an account
+// without one) or saves the limits (the PIN must match); without them it checks the PIN.
+CannedReply SessionServices::saveParentalControls(const SessionRequest& request) {
+    static constexpr const char* kLimitKeys[] = {"masterTVRating", "masterTHEARating", "defaultSubAccountTVRating",
+                                                 "defaultSubAccountTHEARating"};
+    pugi::xml_document body;
+    if (!parseXMLBody(request.body, body)) return xmlReply(false, "The request is not an XML document.");
+    const auto tkey = xmlValue(body, "tkey").value_or("");
+    const auto pin = canonicalPIN(xmlValue(body, "masterPin").value_or(""));
+    if (tkey.empty() || !pin) return xmlReply(false, "The request names no viewer or no PIN.");
+    nlohmann::json levels = json::object();
+    for (const char* key : kLimitKeys) {
+        if (auto value = xmlValue(body, key)) levels[key] = *value;
+    }
+    std::lock_guard lock(mutex_);
+    if (parentalControlsAnswer_) return xmlReplyOfType(*parentalControlsAnswer_, "The stand-in was told to refuse this request.");
+    auto& viewer = viewerFor(tkey);
+    if (levels.empty()) {
+        if (viewer.pin.empty()) return xmlReply(false, "The account has no PIN yet.");
+        return xmlReply(*pin == viewer.pin, "The PIN you entered is not correct.");
+    }
+    if (levels.size() != std::size(kLimitKeys)) return xmlReply(false, "A parental limit is missing.");
+    for (const auto& [key, value] : levels.items()) {
+        if (value.get<std::string>().empty()) return xmlReply(false, "A parental limit is missing.");
+    }
+    if (!viewer.pin.empty() && *pin != viewer.pin) return xmlReply(false, "The PIN you entered is not correct.");
+    viewer.pin = *pin;
+    viewer.parentalLevels = std::move(levels);
+    return xmlReply(true);
+}
+
+CannedReply SessionServices::forgotPIN(const std::string& userTkey) {
+    std::lock_guard lock(mutex_);
+    if (viewerFor(userTkey).pin.empty()) return xmlReply(false, "The account has no PIN to send.");
+    ++forgotPINRequests_;
     return xmlReply(true);
 }
 
 std::optional<json> SessionServices::profileDocument() {
     auto profile = document("UserProfileService.json");
     if (!profile) return profile;
+    auto& body = (*profile)["response"]["body"];
     {
         std::lock_guard lock(mutex_);
         if (registeredAccount_) {
-            auto& body = (*profile)["response"]["body"];
             for (const auto& [key, value] : registeredAccount_->items()) body[key] = value;
         }
+        // The account's PIN and limits as the parental-controls requests left them.
+        const auto& viewer = viewerFor(body.value("tkey", std::string()));
+        body["masterPin"] = !viewer.pin.empty();
+        if (viewer.parentalLevels) {
+            const auto& levels = *viewer.parentalLevels;
+            body["parentalControls"] = {{"allResponses",
+                                         {{{"name", "TH"}, {"value", levels.value("masterTHEARating", std::string())}},
+                                          {{"name", "TV"}, {"value", levels.value("masterTVRating", std::string())}}}}};
+            body["defaultSubAccountTHEARating"] = levels.value("defaultSubAccountTHEARating", std::string());
+            body["defaultSubAccountTVRating"] = levels.value("defaultSubAccountTVRating", std::string());
+        }
     }
-    profiles_.applyTo((*profile)["response"]["body"]);
+    profiles_.applyTo(body);
     return profile;
 }
 
@@ -546,9 +606,14 @@ CannedReply SessionServices::registerAccount(const SessionRequest& request) {
                     {"affiliateToken", text("affiliateToken")},
                     {"registrationState", "VERIFY"},
                     {"masterPin", false}};
+    const auto profileTkey = document("UserProfileService.json").value_or(json::object()).value("/response/body/tkey"_json_pointer, std::string());
     {
         std::lock_guard lock(mutex_);
         registeredAccount_ = account;
+        // A new account starts without a PIN or limits of its own.
+        auto& viewer = viewerFor(profileTkey);
+        viewer.pin.clear();
+        viewer.parentalLevels.reset();
     }
     auto profile = profileDocument();
     if (!profile) return jsonReply(errorEnvelope("SI-404", "The stand-in has no profile document."));
@@ -580,6 +645,31 @@ std::optional<json> SessionServices::registeredAccount() {
 int SessionServices::newPINRequests() {
     std::lock_guard lock(mutex_);
     return newPINRequests_;
+}
+
+std::string SessionServices::parentalPINFor(const std::string& userTkey) {
+    std::lock_guard lock(mutex_);
+    return viewerFor(userTkey).pin;
+}
+
+void SessionServices::setParentalPIN(const std::string& userTkey, const std::string& pin) {
+    std::lock_guard lock(mutex_);
+    viewerFor(userTkey).pin = canonicalPIN(pin).value_or(std::string());
+}
+
+std::optional<json> SessionServices::parentalLevelsFor(const std::string& userTkey) {
+    std::lock_guard lock(mutex_);
+    return viewerFor(userTkey).parentalLevels;
+}
+
+int SessionServices::forgotPINRequests() {
+    std::lock_guard lock(mutex_);
+    return forgotPINRequests_;
+}
+
+void SessionServices::setParentalControlsAnswer(std::optional<std::string> responseType) {
+    std::lock_guard lock(mutex_);
+    parentalControlsAnswer_ = std::move(responseType);
 }
 
 std::vector<std::string> SessionServices::watchlistFor(const std::string& userTkey) {

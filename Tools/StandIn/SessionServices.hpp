@@ -60,6 +60,18 @@ public:
     int newPINRequests();
     // What viewers saved on their profiles; can make saves fail.
     ViewerProfiles& profiles() { return profiles_; }
+    // A viewer's parental PIN as a number's text ("" when the account has none) and limits
+    // ("masterTVRating", "masterTHEARating", "defaultSubAccountTVRating",
+    // "defaultSubAccountTHEARating"; none until a save or creation set them).
+    std::string parentalPINFor(const std::string& userTkey);
+    // Gives a viewer this PIN ("" for an account without one).
+    void setParentalPIN(const std::string& userTkey, const std::string& pin);
+    std::optional<nlohmann::json> parentalLevelsFor(const std::string& userTkey);
+    // How many PIN reminders were mailed.
+    int forgotPINRequests();
+    // Answers every parental-controls save and PIN check with this "responseType" ("ERROR",
+    // "SUCCESS", ...) and changes nothing; none goes back to the normal answers. reset() clears it.
+    void setParentalControlsAnswer(std::optional<std::string> responseType);
 
 private:
     struct Marker {
@@ -74,7 +86,9 @@ private:
         std::map<std::string, Marker> markers;
         std::optional<std::string> lastPlayed;
         double lastPlayedPercent = 0;
+        // The number's text ("0427" is kept as "427"); empty: the account has no PIN.
         std::string pin = kInitialPIN;
+        std::optional<nlohmann::json> parentalLevels;
     };
 
     Viewer& viewerFor(const std::string& userTkey);
@@ -91,6 +105,8 @@ private:
     CannedReply offerings(const SessionRequest& request, const std::string& serviceCode, const std::string& userTkey);
     nlohmann::json catalogueAssetFor(const std::string& serviceCode, const std::string& offeringTkey) const;
     CannedReply changePIN(const SessionRequest& request);
+    CannedReply saveParentalControls(const SessionRequest& request);
+    CannedReply forgotPIN(const std::string& userTkey);
     CannedReply registerAccount(const SessionRequest& request);
     CannedReply updateProfile(const SessionRequest& request);
     CannedReply verifyRegistration(const SessionRequest& request);
@@ -107,6 +123,8 @@ private:
     std::optional<nlohmann::json> registeredAccount_;
     int newPINRequests_ = 0;
     ViewerProfiles profiles_;
+    int forgotPINRequests_ = 0;
+    std::optional<std::string> parentalControlsAnswer_;
     long sequence_ = 0;
     long tokenSerial_ = 0;
 };

@@ -102,7 +102,8 @@ TEST_F(QXSessionPlaybackAndAccountTest, ChangePinDeliversOkOrErrorDocuments) {
 
 TEST_F(QXSessionPlaybackAndAccountTest, ParentalControlsAndForgottenPin) {
     auto session = signedInSession();
-    auto saved = settle(session->saveParentalControls({{"userRequest", {{"tvRating", "TV14"}}}}));
+    // The stand-in checks the viewer's PIN (1234 at first).
+    auto saved = settle(session->saveParentalControls({{"userRequest", {{"tkey", "U1"}, {"masterPin", 1234}}}}));
     EXPECT_EQ(entryAt(saved.value, {"responseType"}), "OK");
     EXPECT_NE(requestsTo("/profile/parentalcontrols").at(0).body.find("<userRequest>"), std::string::npos);
 

@@ -179,6 +179,8 @@ TEST(RootViewController, ItemsThatOpenOutsideGoOnlyAsWebAddressesThroughTheOpene
 TEST(RootViewController, APasscodeItemOpensThePinPadOnAPhoneAndTheSettingsOnATablet) {
     {
         ShellHarness shell(UserInterfaceIdiom::Phone);
+        // The pad asks a signed-in viewer's PIN; without one it closes at once.
+        testing::signInWithStoredToken(*shell.context);
         auto change = std::make_shared<WEVNavigationMenuItem>();
         change->setViewType(std::string("changePasscode"));
         shell.root->itemSelected(change, nullptr);
