@@ -1,8 +1,8 @@
 #include "Classes/ViewControllers/TabletSettingsViewController.hpp"
 
 #include "Classes/DataModels/ItemIdentifier.hpp"
+#include "Classes/ViewControllers/PasscodeViewController.hpp"
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
-#include "Classes/ViewControllers/PlaceholderViewController.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/UIKit/BarButtonItem.hpp"
@@ -76,12 +76,11 @@ void TabletSettingsViewController::itemSelected(const ItemPtr& item, const ItemP
 }
 
 void TabletSettingsViewController::presentPasscode(bool isUpdate) {
-    // FIXME: the PIN pad comes with the parental-controls work; a place holder stands in for it.
-    auto passcode = std::make_shared<PlaceholderViewController>("PasscodeViewController");
-    passcode->setViewModelClassName("PasscodeViewModel");
-    passcode->setTitle("Passcode");
-    auto model = std::make_shared<PasscodeViewModel>(context(), weakSelection());
+    auto passcode = std::make_shared<PasscodeViewController>();
+    auto model = PasscodeViewModel::make(context(), weakSelection());
     model->setIsUpdate(isUpdate);
+    passcode->setViewModel(model);
+    passcode->setContext(context());
     std::weak_ptr<TabletSettingsViewController> weak = sharedAs<TabletSettingsViewController>();
     model->passcodeEntryPromise().done(
         [weak](const None&) {
