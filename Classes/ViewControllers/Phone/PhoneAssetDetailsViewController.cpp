@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Classes/Chromecast/ChromecastManager.hpp"
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/DataModels/CreditDataModel.hpp"
 #include "Classes/DataModels/EpisodeDataModel.hpp"
@@ -9,6 +10,7 @@
 #include "Classes/DataModels/ImageAsset.hpp"
 #include "Classes/DataModels/ImageList.hpp"
 #include "Classes/Metrics/VideoMetricsDetails.hpp"
+#include "Classes/ViewControllers/DetailsCastRemoteViewController.hpp"
 #include "Classes/Views/NQVFonts.hpp"
 #include "Classes/Views/UIView+NQVLayout.hpp"
 #include "Classes/Views/WEVAggregateCell.hpp"
@@ -90,9 +92,14 @@ void PhoneAssetDetailsViewController::viewDidLoad() {
     ui::addGestureRecognizer(*thumbnail_, std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
                                  if (auto self = weak.lock()) self->thumbnailPressed();
                              }));
-    // FIXME: the embedded cast remote takes the hero's place once the cast state is observable.
-    thumbnailContainer_->addSubview(thumbnail_);
-    ui::pinEdgesToSuperviewEdges(*thumbnail_);
+    // The first value places the hero image or the remote.
+    if (auto chromecast = context() ? context()->chromecast() : nullptr) {
+        castStateObservation_ = chromecast->state().observe([weak](const ChromecastStateDataModel&) {
+            if (auto self = weak.lock()) self->loadThumbnailView();
+        });
+    } else {
+        loadThumbnailView();
+    }
 
     watchlistButton_ = ui::makeAutoLayoutView<WEVWatchlistButton>();
     watchlistButton_->setInWatchlist(false, false);
@@ -119,6 +126,40 @@ void PhoneAssetDetailsViewController::viewDidLoad() {
 
     placeViews();
     view()->setNeedsUpdateConstraints();
+}
+
+std::shared_ptr<ui::ViewController> PhoneAssetDetailsViewController::makeChromecastRemote() {
+    return std::make_shared<DetailsCastRemoteViewController>();
+}
+
+void PhoneAssetDetailsViewController::loadThumbnailView() {
+    auto chromecast = context() ? context()->chromecast() : nullptr;
+    bool wanted = false;
+    if (chromecast && item()) {
+        const auto& state = chromecast->state().value();
+        wanted = state.casting && state.item && state.item->isEqualToItemIdentifier(*item());
+    }
+    if (wanted && !chromecastVC_) {
+        thumbnail_->removeFromSuperview();
+        chromecastVC_ = makeChromecastRemote();
+        addChildViewController(chromecastVC_);
+        if (auto remote = std::dynamic_pointer_cast<WEVViewController>(chromecastVC_)) remote->setContext(context());
+        auto remoteView = chromecastVC_->view();
+        remoteView->setTranslatesAutoresizingMaskIntoConstraints(false);
+        thumbnailContainer_->addSubview(remoteView);
+        ui::pinEdgesToSuperviewEdges(*remoteView);
+        chromecastVC_->didMoveToParentViewController(this);
+    } else if (!wanted && thumbnail_->superview() != thumbnailContainer_.get()) {
+        if (chromecastVC_) {
+            chromecastVC_->willMoveToParentViewController(nullptr);
+            chromecastVC_->view()->removeFromSuperview();
+            chromecastVC_->removeFromParentViewController();
+            chromecastVC_.reset();
+        }
+        thumbnailContainer_->addSubview(thumbnail_);
+        ui::pinEdgesToSuperviewEdges(*thumbnail_);
+    }
+    view()->setNeedsLayout();
 }
 
 void PhoneAssetDetailsViewController::placeViews() {
@@ -227,6 +268,8 @@ void PhoneAssetDetailsViewController::modelLoaded(const std::shared_ptr<const Fe
 
     ui::View* above = &columnAnchor();
     double spacing = kPhoneDetailsCreditsBelowSynopsis;
+    ui::View* carousel = model->extras() && !model->extras()->empty() ? addExtrasCarousel(*above) : nullptr;
+    if (carousel) above = carousel;
     if (model->credits()) {
         for (const auto& [type, credits] : *model->credits()) {
             auto sectionView = addCreditsSection(type, credits, *above, spacing);
@@ -237,7 +280,7 @@ void PhoneAssetDetailsViewController::modelLoaded(const std::shared_ptr<const Fe
     }
 
     const auto extrasCount = model->extras() ? model->extras()->size() : 0;
-    if (extrasCount > 0) {
+    if (extrasCount > 0 && !carousel) {
         const double side = NQVLayout::assetDetailMarginSide();
         extrasTitleView_ = ui::makeAutoLayoutView<NQVLabel>();
         extrasTitleView_->setStyleClass("extrasSectionTitleLabel");

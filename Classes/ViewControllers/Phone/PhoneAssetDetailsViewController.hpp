@@ -7,8 +7,12 @@
 // to the delegate. The tablet page derives from it and changes when it loads and how the language
 // is chosen.
 //
+// While the cast receiver has this very item loaded, a small cast remote (a child screen) stands
+// in the hero image's place.
+//
 // Main thread only. The page holds its details model, and the model's observations hold the page
-// weakly; the load's handler keeps the page until the load settles.
+// weakly; the load's handler keeps the page until the load settles. The cast state's observation
+// holds the page weakly and ends with it.
 
 #include <memory>
 #include <optional>
@@ -53,6 +57,9 @@ public:
 
     // Fills the page from the loaded content.
     virtual void modelLoaded(const std::shared_ptr<const FeatureDataModel>& model);
+    // The hero image, or the cast remote while the receiver has this very item loaded.
+    void loadThumbnailView();
+    const std::shared_ptr<platform::ui::ViewController>& chromecastVC() const { return chromecastVC_; }
 
     // Requests.
     void thumbnailPressed();
@@ -106,6 +113,14 @@ protected:
                                                                   platform::ui::View& above, double spacing);
     // Observes the model after a load; subclasses add their own observations.
     virtual void observeViewModel();
+    // The extras as a carousel above the credits (the tablet's); the view the credits follow, or
+    // none where the extras are a list below the credits.
+    virtual platform::ui::View* addExtrasCarousel(platform::ui::View& above) {
+        (void)above;
+        return nullptr;
+    }
+    // The remote that stands in the hero while this item plays on the cast receiver.
+    virtual std::shared_ptr<platform::ui::ViewController> makeChromecastRemote();
     // Removes what the previous load built below the anchor.
     virtual void removeLoadedSections();
     std::shared_ptr<VideoMetricsDetails> metricsDetails(bool preview) const;
@@ -134,6 +149,8 @@ protected:
     platform::Subscription extrasHeightBinding_;
     platform::SubscriptionBag modelObservations_;
     bool recordPageViewRightAway_ = false;
+    std::shared_ptr<platform::ui::ViewController> chromecastVC_;
+    platform::Subscription castStateObservation_;
 };
 
 }  // namespace nqv

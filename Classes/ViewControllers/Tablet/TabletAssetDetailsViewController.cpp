@@ -4,6 +4,14 @@
 #include <cctype>
 
 #include "Classes/Context/ApplicationContext.hpp"
+#include "Classes/DataModels/EpisodeDataModel.hpp"
+#include "Classes/DataModels/ExtraDataModel.hpp"
+#include "Classes/DataModels/ImageAsset.hpp"
+#include "Classes/DataModels/ImageList.hpp"
+#include "Classes/Views/UIView+ImageAsset.hpp"
+#include "Classes/Views/WEVAggregateCollectionViewCell.hpp"
+#include "Platform/UIKit/CollectionViewFlowLayout.hpp"
+#include "Platform/UIKit/Device.hpp"
 #include "Classes/Metrics/NQVMetrics.hpp"
 #include "Classes/DataModels/VideoList.hpp"
 #include "Classes/Views/UIView+NQVLayout.hpp"
@@ -27,6 +35,15 @@ constexpr double kTabletLanguagePopoverWidth = 320;
 constexpr double kTabletDetailsMargin = 20;
 constexpr double kTabletDetailsHeroShare = 0.6180339887498948;
 constexpr double kTabletDetailsButtonHeight = 44;
+constexpr double kTabletExtrasHeadingHeight = 30;
+constexpr double kTabletExtrasHeadingToCarousel = 8;
+constexpr double kTabletExtrasKern = 2.0;
+// The carousel's tile: the "DETAILS_320x180" image and its two text lines below it.
+constexpr double kTabletExtrasTextHeight = 44;
+// The neighbour images end this far from the hero and the title block, so that only a sliver
+// of each shows inside the page's edges.
+constexpr double kTabletNeighbourGap = 12;
+constexpr double kTabletDetailsNeighbourWhite = 0.075;
 
 std::string tabletDetailsUppercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -76,6 +93,148 @@ void TabletAssetDetailsViewController::placeButtons(bool hasPreview) {
     }
 }
 
+ui::View* TabletAssetDetailsViewController::addExtrasCarousel(ui::View& above) {
+    const auto count = dataModel_ && dataModel_->extras() ? dataModel_->extras()->size() : 0;
+    if (count == 0) return nullptr;
+    extrasTitleView_ = ui::makeAutoLayoutView<NQVLabel>();
+    extrasTitleView_->setStyleClass("extrasSectionTitleLabel");
+    extrasTitleView_->setText(platform::localizedString("EXTRAS"));
+    const ui::Font styled = extrasTitleView_->font();
+    extrasTitleView_->setStyleClass("");
+    extrasTitleView_->setAttributedText(tabletExtrasHeadingText(styled, count));
+    contentView_->addSubview(extrasTitleView_);
+    loadConstraints_.push_back(ui::pinEdge(*extrasTitleView_, ui::Edge::Top, ui::Edge::Bottom, above, kTabletDetailsMargin));
+    loadConstraints_.push_back(ui::setDimension(*extrasTitleView_, ui::Dimension::Height, kTabletExtrasHeadingHeight));
+    loadConstraints_.push_back(ui::pinEdge(*extrasTitleView_, ui::Edge::Left, ui::Edge::Left, *thumbnailContainer_, 0));
+
+    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    layout->setScrollDirection(ui::ScrollDirection::Horizontal);
+    auto tile = ImageList::masterList() ? ImageList::masterList()->assetWithIdentifier(std::string("DETAILS_320x180")) : nullptr;
+    const ui::Size imageSize = tile ? tile->size() : ui::Size(320, 180);
+    layout->setItemSize(ui::Size(imageSize.width, imageSize.height + kTabletExtrasTextHeight));
+    extrasCarousel_ = std::make_shared<ui::CollectionView>(ui::Rect(), layout);
+    extrasCarousel_->setTranslatesAutoresizingMaskIntoConstraints(false);
+    extrasCarousel_->setBackgroundColor(ui::Color::black());
+    auto self = sharedAs<TabletAssetDetailsViewController>();
+    extrasCarousel_->setDataSource(std::shared_ptr<ui::CollectionViewDataSource>(self, static_cast<ui::CollectionViewDataSource*>(this)));
+    extrasCarousel_->setDelegate(std::shared_ptr<ui::CollectionViewDelegate>(self, static_cast<ui::CollectionViewDelegate*>(this)));
+    extrasCarousel_->registerClass(ui::ViewClass::of<WEVAggregateCollectionViewCell>(), WEVAggregateCollectionViewCell::reuseIdentifier());
+    contentView_->addSubview(extrasCarousel_);
+    loadedViews_.push_back(extrasCarousel_);
+    loadConstraints_.push_back(
+        ui::pinEdge(*extrasCarousel_, ui::Edge::Top, ui::Edge::Bottom, *extrasTitleView_, kTabletExtrasHeadingToCarousel));
+    loadConstraints_.push_back(ui::pinEdgeToSuperviewEdge(*extrasCarousel_, ui::Edge::Left, kTabletDetailsMargin));
+    // It runs past the page's right edge, so the row reads as going on.
+    loadConstraints_.push_back(ui::pinEdgeToSuperviewEdge(*extrasCarousel_, ui::Edge::Right, -kTabletDetailsMargin));
+    loadConstraints_.push_back(ui::setDimension(*extrasCarousel_, ui::Dimension::Height, layout->itemSize().height));
+    extrasCarousel_->reloadData();
+    return extrasCarousel_.get();
+}
+
+ui::AttributedString TabletAssetDetailsViewController::tabletExtrasHeadingText(const ui::Font& styledFont, std::size_t count) {
+    ui::AttributedString text = extrasHeadingText(styledFont, count, kTabletExtrasKern);
+    const std::string word = platform::localizedString("EXTRAS");
+    const std::string number = platform::formatText("%u", {static_cast<std::int64_t>(count)});
+    const ui::AttributedString wordOnly(word);
+    ui::TextAttributes numberAttributes = text.attributesAt(wordOnly.length() + 1);
+    numberAttributes.kern.reset();
+    text.setAttributes(numberAttributes, ui::TextRange{wordOnly.length() + 1, number.size()});
+    // The space between takes the kern of the whole text.
+    ui::TextAttributes spaceAttributes;
+    spaceAttributes.kern = kTabletExtrasKern;
+    text.addAttributes(spaceAttributes, ui::TextRange{wordOnly.length(), 1});
+    return text;
+}
+
+std::shared_ptr<const ExtraDataModel> TabletAssetDetailsViewController::extraAt(const ui::IndexPath& indexPath) const {
+    if (!dataModel_ || !dataModel_->extras() || indexPath.row() < 0 ||
+        indexPath.row() >= static_cast<long>(dataModel_->extras()->size())) {
+        return nullptr;
+    }
+    return (*dataModel_->extras())[static_cast<std::size_t>(indexPath.row())];
+}
+
+long TabletAssetDetailsViewController::numberOfItemsInSection(ui::CollectionView&, long) {
+    return dataModel_ && dataModel_->extras() ? static_cast<long>(dataModel_->extras()->size()) : 0;
+}
+
+std::shared_ptr<ui::CollectionViewCell> TabletAssetDetailsViewController::cellForItemAtIndexPath(ui::CollectionView& carousel,
+                                                                                               const ui::IndexPath& indexPath) {
+    auto cell = carousel.dequeueReusableCellAs<WEVAggregateCollectionViewCell>(WEVAggregateCollectionViewCell::reuseIdentifier(),
+                                                                               indexPath);
+    if (!cell) cell = std::make_shared<WEVAggregateCollectionViewCell>();
+    auto self = sharedAs<TabletAssetDetailsViewController>();
+    cell->setTapDelegate(std::shared_ptr<WEVItemCellTapDelegate>(self, static_cast<WEVItemCellTapDelegate*>(this)));
+    // Filled on a later turn, after the carousel has the cell.
+    std::weak_ptr<WEVAggregateCollectionViewCell> weakCell = cell;
+    auto extra = extraAt(indexPath);
+    auto context = this->context();
+    platform::DispatchQueue::main()->async([weakCell, extra, context] {
+        auto shown = weakCell.lock();
+        if (shown && extra) shown->setExtraDataModel(extra, context);
+    });
+    return cell;
+}
+
+void TabletAssetDetailsViewController::didSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& indexPath) {
+    auto extra = extraAt(indexPath);
+    if (auto delegate = this->delegate(); delegate && extra) delegate->itemSelected(extra->item(), item());
+}
+
+void TabletAssetDetailsViewController::tappedImageForCell(ui::View& cell) {
+    auto* tile = dynamic_cast<WEVAggregateCollectionViewCell*>(&cell);
+    if (!tile || !extrasCarousel_) return;
+    auto indexPath = extrasCarousel_->indexPathForCell(*tile);
+    auto extra = indexPath ? extraAt(*indexPath) : nullptr;
+    if (auto delegate = this->delegate(); delegate && extra) delegate->playVideo(extra->item(), false, metricsDetails(false));
+}
+
+void TabletAssetDetailsViewController::tappedMetadataForCell(ui::View& cell) {
+    auto* tile = dynamic_cast<WEVAggregateCollectionViewCell*>(&cell);
+    if (!tile || !extrasCarousel_) return;
+    if (auto indexPath = extrasCarousel_->indexPathForCell(*tile)) didSelectItemAtIndexPath(*extrasCarousel_, *indexPath);
+}
+
+std::shared_ptr<ui::RemoteImageView> TabletAssetDetailsViewController::getImageView(const std::shared_ptr<const ItemIdentifier>& item) {
+    auto neighbour = ui::makeAutoLayoutView<ui::RemoteImageView>();
+    neighbour->setContentMode(ui::ContentMode::ScaleAspectFit);
+    // The hero's faint ground, so the sliver shows while its image loads.
+    neighbour->setBackgroundColor(ui::Color::white(1, kTabletDetailsNeighbourWhite));
+    std::shared_ptr<const ImageAsset> asset;
+    if (item && item->images()) {
+        asset = item->images()->assetOfType(std::string("DETAILS"),
+                                            DesiredWidth{neighbour->bounds().width() * ui::Screen::main().scale()});
+    }
+    if (!autoHeightBasedAspectRatioForAsset(*neighbour, asset)) ui::setAspectRatio(*neighbour, 9.0 / 16.0);
+    auto url = asset ? asset->url() : std::nullopt;
+    neighbour->setURL(url ? std::optional<std::string>(url->absoluteString()) : std::nullopt);
+    return neighbour;
+}
+
+void TabletAssetDetailsViewController::showNeighbourEpisodes(const FeatureDataModel& model) {
+    previousEpisodeView_.reset();
+    nextEpisodeView_.reset();
+    const auto* episode = dynamic_cast<const EpisodeDataModel*>(&model);
+    if (!episode) return;
+    auto placeBeside = [this](const std::shared_ptr<ui::RemoteImageView>& neighbour) {
+        contentView_->addSubview(neighbour);
+        loadedViews_.push_back(neighbour);
+        loadConstraints_.push_back(ui::pinEdge(*neighbour, ui::Edge::Top, ui::Edge::Top, *thumbnailContainer_, 0));
+        loadConstraints_.push_back(ui::pinEdge(*neighbour, ui::Edge::Bottom, ui::Edge::Bottom, *thumbnailContainer_, 0));
+    };
+    if (episode->previousEpisode()) {
+        previousEpisodeView_ = getImageView(episode->previousEpisode());
+        placeBeside(previousEpisodeView_);
+        loadConstraints_.push_back(
+            ui::pinEdge(*previousEpisodeView_, ui::Edge::Right, ui::Edge::Left, *thumbnailContainer_, -kTabletNeighbourGap));
+    }
+    if (episode->nextEpisode()) {
+        nextEpisodeView_ = getImageView(episode->nextEpisode());
+        placeBeside(nextEpisodeView_);
+        loadConstraints_.push_back(ui::pinEdge(*nextEpisodeView_, ui::Edge::Left, ui::Edge::Right, *titleCell_, kTabletNeighbourGap));
+    }
+}
+
 void TabletAssetDetailsViewController::viewWillAppear(bool animated) {
     WEVViewController::viewWillAppear(animated);
     NQV_REQUIRE_PARAMETER(context() && item());
@@ -101,6 +260,8 @@ void TabletAssetDetailsViewController::viewWillDisappear(bool animated) {
 
 void TabletAssetDetailsViewController::modelLoaded(const std::shared_ptr<const FeatureDataModel>& model) {
     PhoneAssetDetailsViewController::modelLoaded(model);
+    if (!model || dataModel_ != model) return;
+    showNeighbourEpisodes(*model);
     // The hero plays the details model's asset: the one the language list switches.
     if (viewModel_ && viewModel_->assetViewModel()) videoAssetViewModel_ = viewModel_->assetViewModel();
 }
@@ -145,6 +306,9 @@ std::shared_ptr<ui::View> TabletAssetDetailsViewController::addCreditsSection(co
 void TabletAssetDetailsViewController::removeLoadedSections() {
     PhoneAssetDetailsViewController::removeLoadedSections();
     tabletCreditsViewControllers_.clear();
+    extrasCarousel_.reset();
+    previousEpisodeView_.reset();
+    nextEpisodeView_.reset();
 }
 
 void TabletAssetDetailsViewController::observeViewModel() {
