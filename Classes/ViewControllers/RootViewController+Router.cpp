@@ -18,6 +18,8 @@
 #include "Classes/ViewControllers/Tablet/TabletSeriesViewController.hpp"
 #include "Classes/ViewControllers/TabletWelcomeViewController.hpp"
 #include "Classes/ViewControllers/VideoPlaybackSettingsController.hpp"
+#include "Classes/ViewControllers/WEVCategoryViewController.hpp"
+#include "Classes/ViewControllers/WEVSlideShowViewController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
 #include "Classes/ViewControllers/WEVLastPlayedViewController.hpp"
 #include "Classes/ViewControllers/WEVMenuItemTableViewController.hpp"
@@ -74,6 +76,8 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "WEVPackagesViewController") return std::make_shared<WEVPackagesViewController>();
     if (chosen.screenClass == "WEVPackageViewController") return std::make_shared<WEVPackageViewController>();
     if (chosen.screenClass == "VideoPlaybackSettingsController") return std::make_shared<VideoPlaybackSettingsController>();
+    if (chosen.screenClass == "WEVCategoryViewController") return std::make_shared<WEVCategoryViewController>();
+    if (chosen.screenClass == "WEVSlideShowViewController") return std::make_shared<WEVSlideShowViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);
