@@ -20,6 +20,8 @@
 #include "Classes/ViewControllers/Tablet/TabletSeriesViewController.hpp"
 #include "Classes/ViewControllers/TabletWelcomeViewController.hpp"
 #include "Classes/ViewControllers/VideoPlaybackSettingsController.hpp"
+#include "Classes/ViewControllers/WEVCategoryViewController.hpp"
+#include "Classes/ViewControllers/WEVSlideShowViewController.hpp"
 #include "Classes/ViewControllers/WEVAssetTableViewController.hpp"
 #include "Classes/ViewControllers/WEVLastPlayedViewController.hpp"
 #include "Classes/ViewControllers/WEVMenuItemTableViewController.hpp"
@@ -91,6 +93,8 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
         return environment;
     }
     if (chosen.screenClass == "ParentalControlsViewController") return std::make_shared<ParentalControlsViewController>();
+    if (chosen.screenClass == "WEVCategoryViewController") return std::make_shared<WEVCategoryViewController>();
+    if (chosen.screenClass == "WEVSlideShowViewController") return std::make_shared<WEVSlideShowViewController>();
     auto placeholder = std::make_shared<PlaceholderViewController>(chosen.screenClass);
     placeholder->setShowTitle(chosen.showTitle);
     placeholder->setViewModelClassName(chosen.viewModelClass);

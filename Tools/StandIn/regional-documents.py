@@ -87,6 +87,9 @@ KEPT |= {
 # English: (Spanish, Portuguese).
 PHRASES = {
     "A to Z": ("De la A a la Z", "De A a Z"),
+    "All Movies": ("Todas las películas", "Todos os filmes"),
+    "Genres": ("Géneros", "Gêneros"),
+    "Highlights": ("Lo más destacado", "Em destaque"),
     "Kids": ("Niños", "Crianças"),
     "Cartoons": ("Dibujos animados", "Desenhos animados"),
     "New Arrivals": ("Novedades", "Novidades"),
