@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Classes/Chromecast/ChromecastManager.hpp"
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/DataModels/CreditDataModel.hpp"
 #include "Classes/DataModels/EpisodeDataModel.hpp"
@@ -90,7 +91,6 @@ void PhoneAssetDetailsViewController::viewDidLoad() {
     ui::addGestureRecognizer(*thumbnail_, std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
                                  if (auto self = weak.lock()) self->thumbnailPressed();
                              }));
-    // FIXME: the embedded cast remote takes the hero's place once the cast state is observable.
     thumbnailContainer_->addSubview(thumbnail_);
     ui::pinEdgesToSuperviewEdges(*thumbnail_);
 
@@ -119,6 +119,39 @@ void PhoneAssetDetailsViewController::viewDidLoad() {
 
     placeViews();
     view()->setNeedsUpdateConstraints();
+    if (auto chromecast = context() ? context()->chromecast() : nullptr) {
+        castStateObservation_ = chromecast->state().observe([weak](const ChromecastStateDataModel&) {
+            if (auto self = weak.lock()) self->loadThumbnailView();
+        });
+    }
+}
+
+void PhoneAssetDetailsViewController::loadThumbnailView() {
+    auto chromecast = context() ? context()->chromecast() : nullptr;
+    const auto state = chromecast ? chromecast->state().value() : ChromecastStateDataModel{};
+    const bool castingThisItem = state.casting && state.item && item() && state.item->isEqualToItemIdentifier(*item());
+    if (castingThisItem && !chromecastVC_) {
+        thumbnail_->removeFromSuperview();
+        chromecastVC_ = std::make_shared<WEVChromecastVideoViewController>();
+        addChildViewController(chromecastVC_);
+        chromecastVC_->setContext(context());
+        auto remote = chromecastVC_->view();
+        remote->setTranslatesAutoresizingMaskIntoConstraints(false);
+        thumbnailContainer_->addSubview(remote);
+        ui::pinEdgesToSuperviewEdges(*remote);
+        chromecastVC_->didMoveToParentViewController(this);
+    } else if (!castingThisItem && !thumbnail_->superview()) {
+        if (chromecastVC_) {
+            chromecastVC_->willMoveToParentViewController(nullptr);
+            chromecastVC_->view()->removeFromSuperview();
+            chromecastVC_->removeFromParentViewController();
+            chromecastVC_.reset();
+        }
+        thumbnailContainer_->addSubview(thumbnail_);
+        ui::pinEdgesToSuperviewEdges(*thumbnail_);
+    }
+    view()->setNeedsLayout();
+    view()->layoutIfNeeded();
 }
 
 void PhoneAssetDetailsViewController::placeViews() {

@@ -20,6 +20,7 @@
 #include "Classes/Details/WEVSummaryCell.hpp"
 #include "Classes/Metrics/MinimumTimeMetricRecorder.hpp"
 #include "Classes/Metrics/MinimumTimeMetricRecorderDelayPageView.hpp"
+#include "Classes/ViewControllers/Chromecast/WEVChromecastVideoViewController.hpp"
 #include "Classes/ViewControllers/WEVViewController.hpp"
 #include "Classes/ViewModels/AssetDetailViewModel.hpp"
 #include "Classes/Views/NQVLabel.hpp"
@@ -53,6 +54,11 @@ public:
 
     // Fills the page from the loaded content.
     virtual void modelLoaded(const std::shared_ptr<const FeatureDataModel>& model);
+
+    // While the receiver has this page's item loaded, the cast remote-control screen takes the
+    // hero image's place; otherwise the hero image is shown.
+    void loadThumbnailView();
+    const std::shared_ptr<WEVChromecastVideoViewController>& chromecastVC() const { return chromecastVC_; }
 
     // Requests.
     void thumbnailPressed();
@@ -133,6 +139,8 @@ protected:
     std::shared_ptr<platform::ui::LayoutConstraint> extrasHeightConstraint_;
     platform::Subscription extrasHeightBinding_;
     platform::SubscriptionBag modelObservations_;
+    std::shared_ptr<WEVChromecastVideoViewController> chromecastVC_;
+    platform::Subscription castStateObservation_;
     bool recordPageViewRightAway_ = false;
 };
 
