@@ -30,6 +30,7 @@
 #include "Classes/Chromecast/ChromecastDeviceConnection.hpp"
 #include "Platform/Cast/DeviceScanner.hpp"
 #include "Tools/StandIn/CastReceiverStandIn.hpp"
+#include "Tools/StandIn/PlaybackServices.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv::app {
@@ -102,10 +103,11 @@ It reads commands, one a line, from standard input and shows the screen again af
 
   tap N            tap the element numbered N
   tap "TEXT"       tap what shows TEXT (a section's title opens that section through the menu)
-  back             the back button of the navigation bar
+  back             the back button of the navigation bar (a tap outside an open popover)
   scroll up|down   scroll what fills the screen by most of its height
   type TEXT        type into the text field being edited (tap it first)
   shot PATH        write a PNG of the screen
+  volume up|down   press a hardware volume button
   wait SECONDS     let the application run for that long (up to 600)
   quit             stop (so does the end of the input)
 
@@ -180,6 +182,9 @@ int runApplication(const std::vector<std::string>& arguments, std::istream& in, 
             // Beside it, a cast receiver on loopback; with no mDNS here it is the one configured device.
             standin::CastReceiverStandIn::Options cast;
             cast.applicationIDs = {kNQVChromecastID, kNQVChromecastIDQA, kNQVChromecastIDDev};
+            // The receiver plays the same programmes as the stand-in's playlists, for as long.
+            auto playback = std::make_shared<standin::PlaybackServices>(standin::StandInServer::defaultDataDirectory());
+            cast.programmeRuntime = [playback](const std::string& programme) { return playback->runtimeOf(programme); };
             castReceiver = std::make_unique<standin::CastReceiverStandIn>(cast);
             if (castReceiver->start()) platform::cast::setConfiguredDevices({castReceiver->device()});
             out << "Started the local stand-in service on 127.0.0.1:" << standIn->port() << "\n";
@@ -208,7 +213,7 @@ int runApplication(const std::vector<std::string>& arguments, std::istream& in, 
             status = 1;
         } else {
             out << session.show()
-                << "(commands: tap N, tap \"TEXT\", back, scroll up|down, type TEXT, shot PATH, wait SECONDS, quit;"
+                << "(commands: tap N, tap \"TEXT\", back, scroll up|down, type TEXT, shot PATH, volume up|down, wait SECONDS, quit;"
                    " nqvqx --help explains)\n"
                 << std::flush;
             std::string line;

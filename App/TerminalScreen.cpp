@@ -262,6 +262,20 @@ std::optional<std::string> TerminalScreen::tapNumber(int number) {
     return "there is no element " + std::to_string(number) + " on this screen";
 }
 
+namespace {
+// The first shown label inside `view` whose text contains `lowercasedText`.
+const ui::Label* labelShowing(const ui::View& view, const std::string& lowercasedText) {
+    if (!isShown(view)) return nullptr;
+    if (auto* label = dynamic_cast<const ui::Label*>(&view)) {
+        if (platform::unicode::lowercased(label->text()).find(lowercasedText) != std::string::npos) return label;
+    }
+    for (const auto& child : view.subviews()) {
+        if (auto* found = labelShowing(*child, lowercasedText)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 std::optional<std::string> TerminalScreen::tapText(const std::string& text) {
     const std::string wanted = trimmedText(text);
     const ScreenElement* best = nullptr;
@@ -280,7 +294,17 @@ std::optional<std::string> TerminalScreen::tapText(const std::string& text) {
         }
     }
     if (!best) return "nothing on this screen shows \"" + wanted + "\"";
-    if (best->number > 0) return tapElement(*best);
+    if (best->number > 0) {
+        // Part of a tappable's texts: the finger goes on those words, as a cell may answer by place.
+        if (best->text != wanted && best->view) {
+            if (auto* label = labelShowing(*best->view, platform::unicode::lowercased(wanted))) {
+                ScreenElement onWords = *best;
+                onWords.frame = label->convertRectTo(label->bounds(), &window_).intersection(best->frame);
+                if (!onWords.frame.isNull() && !onWords.frame.isEmpty()) return tapElement(onWords);
+            }
+        }
+        return tapElement(*best);
+    }
     // A text that is not tappable itself: whatever can be tapped under it.
     for (const auto& element : elements_) {
         if (element.number > 0 && element.view && element.frame.containsPoint(best->frame.center())) return tapElement(element);
@@ -289,6 +313,16 @@ std::optional<std::string> TerminalScreen::tapText(const std::string& text) {
 }
 
 std::optional<std::string> TerminalScreen::back() {
+    // An open popover covers the bars: back is a tap outside it, which closes it.
+    for (const auto& view : window_.subviews()) {
+        if (view->className() != "PopoverBackdropView" || !isShown(*view)) continue;
+        try {
+            ui::TouchInput::tap(*view, ui::Point{1, view->bounds().height() - 1});
+        } catch (const ui::TouchInputFailure& failure) {
+            return std::string("cannot close the popover: ") + failure.what();
+        }
+        return std::nullopt;
+    }
     if (!backButton_) return std::string("there is no back button on this screen");
     try {
         ui::TouchInput::tap(*backButton_);

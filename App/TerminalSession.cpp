@@ -1,11 +1,13 @@
 #include "App/TerminalSession.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
 
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
 #include "Classes/ViewControllers/RootViewController.hpp"
+#include "Platform/AV/SystemVolume.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Foundation/Precondition.hpp"
 #include "Platform/Foundation/Text.hpp"
@@ -117,6 +119,10 @@ CommandResult TerminalSession::run(const std::string& line) {
             if (rest.empty()) return failed("shot where? \"shot PATH\"");
             settle();
             failure = writeSnapshot(unquoted(rest));
+        } else if (command == "volume") {
+            if (rest != "up" && rest != "down") return failed("volume up or volume down");
+            platform::av::SystemVolume::shared().press(rest == "up" ? platform::av::SystemVolume::Button::Up
+                                                                    : platform::av::SystemVolume::Button::Down);
         } else if (command == "wait") {
             char* end = nullptr;
             const double seconds = std::strtod(rest.c_str(), &end);
@@ -124,6 +130,9 @@ CommandResult TerminalSession::run(const std::string& line) {
             if (rest.empty() || (end && *end != '\0') || !(seconds >= 0) || seconds > 600) {
                 return failed("wait how long? \"wait SECONDS\", up to 600");
             }
+            // Up to a second of real time first, for what travels outside the service client
+            // (the cast device's messages), then the application's clock moves on.
+            platform::RunLoop::main().runUntil([] { return false; }, std::min(seconds, 1.0));
             platform::RunLoop::main().advance(seconds);
         } else {
             return failed("unknown command \"" + command + "\" (try --help)");

@@ -34,6 +34,7 @@ ChromecastStateDataModel ChromecastStateDataModel::updatedWithPlayerState(const 
 
 std::shared_ptr<ChromecastManager> ChromecastManager::make() {
     std::shared_ptr<ChromecastManager> manager(new ChromecastManager());
+    manager->volumeChangeController_->setDelegate(manager);
     manager->passiveScanner_ = platform::cast::DeviceScanner::make();
     manager->passiveScanner_->addListener(manager);
     manager->passiveScanner_->setPassiveScan(true);
@@ -103,6 +104,7 @@ Promise<ChromecastDeviceConnectionPtr> ChromecastManager::connectToDevice(const 
             self->connection_ = connection;
             self->connectionStatus_.set(kChromecastStatusConnected);
             self->device_ = connection->deviceManager()->device();
+            self->volumeChangeController_->captureVolumeButtons();
             return connection;
         },
         [weak, generation](const platform::ErrorPtr& error) -> Outcome<ChromecastDeviceConnectionPtr> {
@@ -125,6 +127,7 @@ void ChromecastManager::connectionLost(const ChromecastDeviceConnectionPtr& conn
 }
 
 void ChromecastManager::resetConnection() {
+    volumeChangeController_->releaseVolumeButtons();
     ++connectGeneration_;
     connection_.reset();
     device_.reset();
@@ -157,6 +160,10 @@ std::optional<Promise<None>> ChromecastManager::seekToPosition(double seconds) {
 
 double ChromecastManager::normalizedPosition() const { return connection_ ? connection_->normalizedPosition() : 0; }
 double ChromecastManager::duration() const { return connection_ ? connection_->duration() : 0; }
+std::shared_ptr<WEVChromecastPlayer> ChromecastManager::createPlayer() const {
+    return WEVChromecastPlayer::initWithConnection(connection_);
+}
+
 float ChromecastManager::volume() const { return connection_ ? connection_->deviceManager()->deviceVolume() : 0; }
 
 void ChromecastManager::setVolume(float volume) {

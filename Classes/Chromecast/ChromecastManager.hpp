@@ -7,7 +7,8 @@
 //
 // The status goes back to 0 (and the device, the connection and the state are cleared) when the
 // device drops the connection, a connection fails or the viewer disconnects; when the receiver
-// application ends, the state is cleared and the connection stays (a load relaunches it).
+// application ends, the state is cleared and the connection stays (a load relaunches it). The
+// hardware volume buttons step the device's volume while a device is connected.
 //
 // Main queue only. Holds the context weakly (the context owns the manager).
 
@@ -22,6 +23,8 @@
 #include "Classes/Chromecast/ChromecastDeviceConnection.hpp"
 #include "Classes/Chromecast/ChromecastMessages.hpp"
 #include "Classes/Chromecast/ChromecastScanner.hpp"
+#include "Classes/Chromecast/VolumeChangeController.hpp"
+#include "Classes/Chromecast/WEVChromecastPlayer.hpp"
 #include "Classes/NQVPromise/Promise.hpp"
 #include "Platform/Cast/DeviceScanner.hpp"
 #include "Platform/Reactive/Property.hpp"
@@ -65,6 +68,7 @@ struct ChromecastItemResolver {
 
 class ChromecastManager : public platform::cast::DeviceScannerListener,
                           public ChromecastStateDelegate,
+                          public VolumeChangeControllerDelegate,
                           public std::enable_shared_from_this<ChromecastManager> {
 public:
     // Starts the passive scan.
@@ -99,6 +103,8 @@ public:
     std::optional<Promise<None>> seekToPosition(double seconds);
     double normalizedPosition() const;
     double duration() const;
+    // A player for the remote-control screen on the current connection (none: its times read 0).
+    std::shared_ptr<WEVChromecastPlayer> createPlayer() const;
     float volume() const;
     void setVolume(float volume);
     void changeVolumeIncrease(bool up);
@@ -109,6 +115,10 @@ public:
     void deviceDidGoOffline(const platform::cast::DevicePtr& device) override;
     void playerStateDidChange(const ChromecastPlayerState& state) override;
     void assetDetailsDidChange(const ChromecastAssetDetails& details) override;
+    void didChangeVolumeUp() override { changeVolumeIncrease(true); }
+    void didChangeVolumeDown() override { changeVolumeIncrease(false); }
+    // Captures the hardware volume buttons while a device is connected.
+    const std::shared_ptr<VolumeChangeController>& volumeChangeController() const { return volumeChangeController_; }
 
 private:
     ChromecastManager() = default;
@@ -126,6 +136,7 @@ private:
     platform::Property<ChromecastStateDataModel> state_;
     std::shared_ptr<ChromecastScanner> scanner_ = std::make_shared<ChromecastScanner>();
     platform::cast::DeviceScannerPtr passiveScanner_;
+    std::shared_ptr<VolumeChangeController> volumeChangeController_ = VolumeChangeController::make();
     ChromecastItemResolver itemResolver_;
     std::uint64_t connectGeneration_ = 0;
 };

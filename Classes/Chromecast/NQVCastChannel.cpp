@@ -1,5 +1,8 @@
 #include "Classes/Chromecast/NQVCastChannel.hpp"
 
+#include <cmath>
+#include <cstdint>
+
 #include "Platform/Foundation/SystemLog.hpp"
 
 namespace nqv {
@@ -75,10 +78,23 @@ void NQVCastChannel::didReceiveTextMessage(const std::string& message) {
         if (delegate) delegate->playerStateDidChange(*state);
         playerState_ = state;
     }
-    // Only a numeric request number matches: requests are stored under numbers.
+    // Only a number matches, compared by value (5.0 is 5): requests are stored under numbers, and
+    // text such as "5" is another key.
     const auto requestID = object.find("requestID");
-    if (requestID == object.end() || !requestID->is_number_integer()) return;
-    auto pending = requestsTable_.find(requestID->get<std::int64_t>());
+    if (requestID == object.end() || !requestID->is_number()) return;
+    std::int64_t number = 0;
+    if (requestID->is_number_float()) {
+        const double value = requestID->get<double>();
+        if (!(std::abs(value) < 9.0e15) || std::trunc(value) != value) return;
+        number = static_cast<std::int64_t>(value);
+    } else if (requestID->is_number_unsigned()) {
+        const auto value = requestID->get<std::uint64_t>();
+        if (value > static_cast<std::uint64_t>(INT64_MAX)) return;
+        number = static_cast<std::int64_t>(value);
+    } else {
+        number = requestID->get<std::int64_t>();
+    }
+    auto pending = requestsTable_.find(number);
     if (pending == requestsTable_.end()) return;
     auto provider = pending->second;
     requestsTable_.erase(pending);

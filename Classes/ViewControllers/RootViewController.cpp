@@ -3,6 +3,7 @@
 #include "Classes/ViewControllers/RootViewController.hpp"
 
 #include "Classes/Chromecast/ChromecastManager.hpp"
+#include "Classes/ViewControllers/Chromecast/ChromecastDevicesViewController.hpp"
 #include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Classes/Context/ApplicationContext.hpp"
@@ -146,8 +147,7 @@ std::shared_ptr<ui::ImageView> RootViewController::imageViewForChromecastStatus(
 }
 
 void RootViewController::chromecastPressed() {
-    // FIXME: the cast device list comes with the casting work; its place holder stands in for it.
-    auto devices = std::make_shared<PlaceholderViewController>("ChromecastDevicesViewController");
+    auto devices = std::make_shared<ChromecastDevicesViewController>();
     devices->setContext(context_);
     devices->setDelegate(std::weak_ptr<ItemSelectionDelegate>(std::static_pointer_cast<RootViewController>(shared_from_this())));
     auto popover = std::make_shared<ui::Popover>(devices);

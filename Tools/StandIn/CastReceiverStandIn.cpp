@@ -239,7 +239,7 @@ void CastReceiverStandIn::handleReceiver(const std::shared_ptr<Connection>& conn
 double CastReceiverStandIn::positionLocked() const {
     double position = anchorPosition_;
     if (mediaState_ == "PLAYING") position += platform::RunLoop::main().now() - anchorClock_;
-    return std::clamp(position, 0.0, options_.programmeDuration);
+    return std::clamp(position, 0.0, duration_);
 }
 
 json CastReceiverStandIn::mediaStatusLocked(std::int64_t requestID) const {
@@ -254,7 +254,7 @@ json CastReceiverStandIn::mediaStatusLocked(std::int64_t requestID) const {
                              {{"contentId", contentID_},
                               {"streamType", "BUFFERED"},
                               {"contentType", "video/mp4"},
-                              {"duration", options_.programmeDuration},
+                              {"duration", duration_},
                               {"metadata", {{"metadataType", 1}, {"title", title_}}}}}});
     }
     return {{"type", "MEDIA_STATUS"}, {"requestId", requestID}, {"status", statuses}};
@@ -269,7 +269,7 @@ json CastReceiverStandIn::assetDetailsLocked() const {
             {"playerState", playerState_},
             {"featureTkey", contentID_},
             {"title", title_},
-            {"duration", mediaSessionID_ ? options_.programmeDuration : 0},
+            {"duration", mediaSessionID_ ? duration_ : 0},
             {"success", 1},
             {"isPrerolling", 0},
             {"closedCaptionsVisible", 0},
@@ -304,10 +304,16 @@ void CastReceiverStandIn::handleMedia(const std::shared_ptr<Connection>& connect
         const bool complete = custom.is_object() && media.is_object() && media.value("contentId", "") != "" &&
                               custom.contains("featureTkey") && custom["featureTkey"].is_string() &&
                               custom.contains("deviceId") && custom["deviceId"].is_string();
-        if (refusesLoads_ || !complete) {
-            reply({{"type", "LOAD_FAILED"}, {"requestId", requestID}, {"reason", complete ? "REFUSED" : "INVALID_CUSTOM_DATA"}});
+        // The programme plays its own stream: as long as the catalogue's runtime, unknown ones refused.
+        std::optional<double> runtime = options_.programmeDuration;
+        if (complete && options_.programmeRuntime) runtime = options_.programmeRuntime(media.value("contentId", ""));
+        if (refusesLoads_ || !complete || !runtime) {
+            reply({{"type", "LOAD_FAILED"},
+                   {"requestId", requestID},
+                   {"reason", !complete ? "INVALID_CUSTOM_DATA" : runtime ? "REFUSED" : "NOT_FOUND"}});
             return;
         }
+        duration_ = *runtime;
         ++loads_;
         lastLoad_ = request;
         const bool programmeChanged = contentID_ != media.value("contentId", "");
@@ -340,7 +346,7 @@ void CastReceiverStandIn::handleMedia(const std::shared_ptr<Connection>& connect
             reply({{"type", "INVALID_REQUEST"}, {"requestId", requestID}, {"reason", "INVALID_PARAMS"}});
             return;
         }
-        anchorPosition_ = std::clamp(request["currentTime"].get<double>(), 0.0, options_.programmeDuration);
+        anchorPosition_ = std::clamp(request["currentTime"].get<double>(), 0.0, duration_);
         anchorClock_ = platform::RunLoop::main().now();
         reply(mediaStatusLocked(requestID));
     } else if (type == "STOP") {

@@ -11,6 +11,8 @@
 // any thread. It keeps the custom data of the last load for tests but never writes it to the log.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,8 +38,10 @@ public:
         std::string modelName = "NQV QX Cast Stand-in";
         // The receiver application ids it launches; any other id fails with "NOT_FOUND".
         std::set<std::string> applicationIDs;
-        // Length of every programme, in seconds.
+        // Length of every programme, in seconds, unless the catalogue's runtime is given: then a
+        // programme is as long as its stream, and one it does not know cannot be loaded.
         double programmeDuration = 2700;
+        std::function<std::optional<double>(const std::string& programme)> programmeRuntime;
     };
 
     static constexpr const char* kCustomNamespace = "urn:x-cast:nqvqx";
@@ -115,6 +119,8 @@ private:
     std::string title_;
     std::string mediaState_ = "IDLE";
     std::string playerState_ = "APPLICATION_LOADING";
+    // Length of the programme loaded.
+    double duration_ = 0;
     double anchorPosition_ = 0;
     double anchorClock_ = 0;
     nlohmann::json lastLoad_;

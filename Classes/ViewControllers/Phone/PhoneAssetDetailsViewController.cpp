@@ -10,7 +10,6 @@
 #include "Classes/DataModels/ImageAsset.hpp"
 #include "Classes/DataModels/ImageList.hpp"
 #include "Classes/Metrics/VideoMetricsDetails.hpp"
-#include "Classes/ViewControllers/DetailsCastRemoteViewController.hpp"
 #include "Classes/Views/NQVFonts.hpp"
 #include "Classes/Views/UIView+NQVLayout.hpp"
 #include "Classes/Views/WEVAggregateCell.hpp"
@@ -128,8 +127,8 @@ void PhoneAssetDetailsViewController::viewDidLoad() {
     view()->setNeedsUpdateConstraints();
 }
 
-std::shared_ptr<ui::ViewController> PhoneAssetDetailsViewController::makeChromecastRemote() {
-    return std::make_shared<DetailsCastRemoteViewController>();
+std::shared_ptr<WEVChromecastVideoViewController> PhoneAssetDetailsViewController::makeChromecastRemote() {
+    return std::make_shared<WEVChromecastVideoViewController>();
 }
 
 void PhoneAssetDetailsViewController::loadThumbnailView() {
@@ -143,7 +142,7 @@ void PhoneAssetDetailsViewController::loadThumbnailView() {
         thumbnail_->removeFromSuperview();
         chromecastVC_ = makeChromecastRemote();
         addChildViewController(chromecastVC_);
-        if (auto remote = std::dynamic_pointer_cast<WEVViewController>(chromecastVC_)) remote->setContext(context());
+        chromecastVC_->setContext(context());
         auto remoteView = chromecastVC_->view();
         remoteView->setTranslatesAutoresizingMaskIntoConstraints(false);
         thumbnailContainer_->addSubview(remoteView);

@@ -24,6 +24,7 @@
 #include "Classes/Details/WEVSummaryCell.hpp"
 #include "Classes/Metrics/MinimumTimeMetricRecorder.hpp"
 #include "Classes/Metrics/MinimumTimeMetricRecorderDelayPageView.hpp"
+#include "Classes/ViewControllers/Chromecast/WEVChromecastVideoViewController.hpp"
 #include "Classes/ViewControllers/WEVViewController.hpp"
 #include "Classes/ViewModels/AssetDetailViewModel.hpp"
 #include "Classes/Views/NQVLabel.hpp"
@@ -57,9 +58,10 @@ public:
 
     // Fills the page from the loaded content.
     virtual void modelLoaded(const std::shared_ptr<const FeatureDataModel>& model);
-    // The hero image, or the cast remote while the receiver has this very item loaded.
+    // While the receiver has this page's item loaded, the cast remote-control screen takes the
+    // hero image's place; otherwise the hero image is shown.
     void loadThumbnailView();
-    const std::shared_ptr<platform::ui::ViewController>& chromecastVC() const { return chromecastVC_; }
+    const std::shared_ptr<WEVChromecastVideoViewController>& chromecastVC() const { return chromecastVC_; }
 
     // Requests.
     void thumbnailPressed();
@@ -120,7 +122,7 @@ protected:
         return nullptr;
     }
     // The remote that stands in the hero while this item plays on the cast receiver.
-    virtual std::shared_ptr<platform::ui::ViewController> makeChromecastRemote();
+    virtual std::shared_ptr<WEVChromecastVideoViewController> makeChromecastRemote();
     // Removes what the previous load built below the anchor.
     virtual void removeLoadedSections();
     std::shared_ptr<VideoMetricsDetails> metricsDetails(bool preview) const;
@@ -148,9 +150,9 @@ protected:
     std::shared_ptr<platform::ui::LayoutConstraint> extrasHeightConstraint_;
     platform::Subscription extrasHeightBinding_;
     platform::SubscriptionBag modelObservations_;
-    bool recordPageViewRightAway_ = false;
-    std::shared_ptr<platform::ui::ViewController> chromecastVC_;
+    std::shared_ptr<WEVChromecastVideoViewController> chromecastVC_;
     platform::Subscription castStateObservation_;
+    bool recordPageViewRightAway_ = false;
 };
 
 }  // namespace nqv

@@ -5,7 +5,6 @@
 
 #include "Classes/Chromecast/ChromecastManager.hpp"
 #include "Classes/DataModels/ExtraDataModel.hpp"
-#include "Classes/ViewControllers/DetailsCastRemoteViewController.hpp"
 #include "Classes/ViewControllers/NQVPageViewController.hpp"
 #include "Classes/ViewControllers/PagedContentViewController.hpp"
 #include "Classes/ViewControllers/PlaybackNetworkAvailability.hpp"
@@ -115,13 +114,13 @@ TEST(DetailsCastHero, TheRemoteStandsInTheHeroOnlyWhileThisItemIsOnTheReceiver) 
         cast(true, "M500");
         auto page = heroExtrasOpen<PhoneAssetDetailsViewController>(shell, movie);
         ASSERT_NE(page, nullptr);
-        auto remote = std::dynamic_pointer_cast<DetailsCastRemoteViewController>(page->chromecastVC());
+        auto remote = page->chromecastVC();
         ASSERT_NE(remote, nullptr);
         EXPECT_EQ(remote->parentViewController(), page);
         EXPECT_EQ(page->thumbnail()->superview(), nullptr);
         EXPECT_EQ(remote->view()->frame().size, remote->view()->superview()->bounds().size);
-        EXPECT_EQ(remote->primaryTitle()->text(), "North Road");
-        EXPECT_EQ(remote->secondaryTitle()->text(), "Now casting");
+        EXPECT_EQ(remote->assetPrimaryTitle()->text(), "North Road");
+        EXPECT_EQ(remote->assetSecondaryTitle()->text(), "Now casting");
 
         // Another item on the receiver, then nothing: the hero image is back each time.
         const struct {

@@ -1,0 +1,212 @@
+// The cast screens in the shell against the stand-in and its cast receiver on loopback: the device
+// list under the cast button, casting a programme from the root, the remote-control screen in the
+// details page's hero, and its seek lock, times and volume bar.
+
+#include <gtest/gtest.h>
+
+#include "App/ChromecastItemResolution.hpp"
+#include "Classes/ViewControllers/Chromecast/ChromecastDevicesViewController.hpp"
+#include "Classes/ViewControllers/Chromecast/WEVChromecastConnectedDeviceViewCell.hpp"
+#include "Classes/ViewControllers/Chromecast/WEVChromecastDeviceViewCell.hpp"
+#include "Classes/ViewControllers/Chromecast/WEVChromecastVideoViewController.hpp"
+#include "Classes/ViewControllers/Phone/PhoneAssetDetailsViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletAssetDetailsViewController.hpp"
+#include "Platform/Cast/DeviceScanner.hpp"
+#include "Platform/UIKit/Popover.hpp"
+#include "Platform/UIKit/TableViewCell.hpp"
+#include "Platform/UIKit/TouchInput.hpp"
+#include "Tests/Classes/ViewControllers/ShellHarness.hpp"
+#include "Tests/Support/Settle.hpp"
+#include "Tools/StandIn/CastReceiverStandIn.hpp"
+#include "Tools/StandIn/PlaybackServices.hpp"
+#include "Tools/StandIn/StandInServer.hpp"
+
+namespace nqv {
+namespace {
+
+using testing::ShellHarness;
+namespace ui = platform::ui;
+
+// The shell with the stand-in's cast receiver as the one configured device, its programmes as long
+// as the stand-in's streams.
+struct CastScreensFixture {
+    explicit CastScreensFixture(platform::UserInterfaceIdiom idiom = platform::UserInterfaceIdiom::Phone)
+        : receiver(receiverOptions()), shell((startReceiver(receiver), idiom)) {
+        shell.chromecast->setItemResolver(makeChromecastItemResolver(shell.context));
+        testing::runUntil([&] { return shell.chromecast->devicesAvailable().value(); }, 10);
+        shell.settle();
+    }
+    ~CastScreensFixture() {
+        shell.chromecast->disconnect();
+        platform::cast::setConfiguredDevices({});
+        receiver.stop();
+    }
+    static standin::CastReceiverStandIn::Options receiverOptions() {
+        standin::CastReceiverStandIn::Options options;
+        options.applicationIDs = {kNQVChromecastID, kNQVChromecastIDQA, kNQVChromecastIDDev};
+        auto playback = std::make_shared<standin::PlaybackServices>(standin::StandInServer::defaultDataDirectory());
+        options.programmeRuntime = [playback](const std::string& programme) { return playback->runtimeOf(programme); };
+        return options;
+    }
+    static int startReceiver(standin::CastReceiverStandIn& receiver) {
+        EXPECT_TRUE(receiver.start());
+        platform::cast::setConfiguredDevices({receiver.device()});
+        return 0;
+    }
+
+    std::shared_ptr<ChromecastDevicesViewController> openDeviceList() {
+        shell.root->chromecastPressed();
+        shell.settle();
+        auto popover = shell.root->activePopover();
+        return popover ? std::dynamic_pointer_cast<ChromecastDevicesViewController>(popover->contentViewController()) : nullptr;
+    }
+    void connect() {
+        auto connected = testing::settle(shell.chromecast->connectToDevice(receiver.device()));
+        ASSERT_FALSE(connected.error);
+        ASSERT_TRUE(testing::runUntil([&] { return shell.chromecast->state().value().ready; }, 10));
+    }
+    // Opens the movie's details page and plays it, which casts it while connected.
+    template <typename Page>
+    std::shared_ptr<Page> castMovieFromItsPage(const std::string& key) {
+        auto item = std::make_shared<ItemIdentifier>();
+        item->setDataType("movie");
+        item->setIdentifier(key);
+        shell.root->itemSelected(item, nullptr);
+        shell.settle();
+        auto page = std::dynamic_pointer_cast<Page>(shell.root->topNavigationController().topViewController());
+        if (!page) return nullptr;
+        shell.root->playVideo(page->item(), false, nullptr);
+        shell.settle();
+        testing::runUntil([&] { return shell.chromecast->state().value().casting && page->chromecastVC() != nullptr; }, 10);
+        return page;
+    }
+
+    standin::CastReceiverStandIn receiver;
+    ShellHarness shell;
+};
+
+std::string castCellText(ui::TableView& table, long section, long row) {
+    auto cell = table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, section));
+    if (auto device = std::dynamic_pointer_cast<WEVChromecastDeviceViewCell>(cell))
+        return device->deviceNameLabel()->text() + (device->connected() ? " (connected)" : "");
+    if (auto connected = std::dynamic_pointer_cast<WEVChromecastConnectedDeviceViewCell>(cell))
+        return "now casting: " + connected->titleLabel()->text() + connected->readyLabel()->text();
+    return cell ? "?" : "(none)";
+}
+
+TEST(CastDeviceList, ShowsTheKnownDevicesThenTheScanAndConnectsOnATap) {
+    CastScreensFixture f;
+    auto list = f.openDeviceList();
+    ASSERT_NE(list, nullptr);
+    auto& table = *list->tableView();
+    ASSERT_EQ(table.numberOfSections(), 1);
+    EXPECT_EQ(list->titleForHeaderInSection(table, 0), "Connect To:");
+    ASSERT_EQ(table.numberOfRowsInSection(0), 1);
+    EXPECT_EQ(castCellText(table, 0, 0), "Stand-in Receiver");
+
+    auto row = table.cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
+    ASSERT_NE(row, nullptr);
+    ui::TouchInput::tap(*row);
+    EXPECT_EQ(f.shell.chromecast->connectionStatus().value(), kChromecastStatusConnecting);
+    ASSERT_TRUE(testing::runUntil([&] { return f.shell.chromecast->state().value().ready; }, 10));
+    EXPECT_NE(f.shell.root->activePopover(), nullptr) << "the list stays open";
+
+    // The list follows the state when it reloads, at the scan's end.
+    f.shell.clock.advance(15);
+    f.shell.settle();
+    ASSERT_EQ(table.numberOfSections(), 2);
+    EXPECT_EQ(list->sectionForConnectedDevice(), 0u);
+    EXPECT_EQ(castCellText(table, 0, 0), "Stand-in Receiver (connected)");
+    EXPECT_EQ(castCellText(table, 0, 1), "now casting: Ready to cast videos from this app.");
+    EXPECT_EQ(castCellText(table, 1, 0), "Stand-in Receiver (connected)");
+    EXPECT_EQ(list->heightForRowAtIndexPath(table, ui::IndexPath::forRow(1, 0)), 140);
+
+    // "Disconnect" acts on touch down.
+    auto cell = std::dynamic_pointer_cast<WEVChromecastConnectedDeviceViewCell>(table.cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->disconnectButton()->titleLabel().text(), "Disconnect");
+    ui::TouchInput::touchDown(*cell->disconnectButton(), cell->disconnectButton()->bounds().center());
+    EXPECT_EQ(f.shell.chromecast->connectionStatus().value(), kChromecastStatusDisconnected);
+}
+
+TEST(CastDeviceList, AClosedListIsLetGoWhileItsScanRunsOn) {
+    CastScreensFixture f;
+    std::weak_ptr<ChromecastDevicesViewController> list = f.openDeviceList();
+    ASSERT_FALSE(list.expired());
+    auto popover = f.shell.root->activePopover();
+    ASSERT_NE(popover, nullptr);
+    popover->dismiss(ui::Animated::No);
+    f.shell.root->popoverControllerDidDismissPopover(*popover);
+    popover.reset();
+    f.shell.settle();
+    EXPECT_TRUE(list.expired());
+    platform::cast::setConfiguredDevices({});
+    f.shell.clock.advance(15);
+    f.shell.settle();
+    EXPECT_FALSE(f.shell.chromecast->devicesAvailable().value()) << "the scan still replaced the devices";
+}
+
+TEST(CastRemoteControl, APlayedMovieCastsAndItsPageShowsTheRemoteInPlaceOfTheHero) {
+    CastScreensFixture f;
+    testing::signInWithStoredToken(*f.shell.context);
+    f.connect();
+    auto page = f.castMovieFromItsPage<PhoneAssetDetailsViewController>("M600");
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->chromecastVC(), nullptr);
+    auto remote = page->chromecastVC();
+    EXPECT_EQ(page->thumbnail()->superview(), nullptr);
+    EXPECT_NE(remote->view()->superview(), nullptr);
+    EXPECT_EQ(f.receiver.lastLoad()["media"]["contentId"], "M600");
+    // The programme is as long as its stream in the catalogue.
+    const auto runtime = standin::PlaybackServices(standin::StandInServer::defaultDataDirectory()).runtimeOf("M600");
+    ASSERT_TRUE(runtime);
+    EXPECT_DOUBLE_EQ(f.shell.chromecast->duration(), *runtime);
+    // The titles the state had when the remote was made (the item's titles follow a little later).
+    EXPECT_EQ(remote->assetPrimaryTitle()->text(), remote->assetPrimaryTitle()->text().empty()
+                                                       ? std::string()
+                                                       : f.shell.chromecast->state().value().title.value_or(""));
+
+    // The times follow the receiver once a second.
+    f.shell.clock.advance(5);
+    platform::RunLoop::main().runUntilIdle();
+    const std::string elapsed = remote->currentTimeLabel()->text();
+    EXPECT_NE(elapsed, "");
+    f.shell.clock.advance(61);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_NE(remote->currentTimeLabel()->text(), elapsed);
+    EXPECT_NEAR(remote->seekbar()->value(), f.shell.chromecast->normalizedPosition(), 1e-6);
+
+    // The volume bar starts at the bottom and sets the device's volume when moved.
+    EXPECT_EQ(remote->volumeBar()->value(), 0);
+    remote->volumeBar()->setValue(0.7);
+    ui::sendControlActions(*remote->volumeBar(), ui::ControlEvent::kValueChanged);
+    ASSERT_TRUE(testing::runUntil([&] { return std::abs(f.receiver.volume() - 0.7f) < 1e-4; }, 10));
+
+    // Disconnecting gives the hero back.
+    f.shell.chromecast->disconnect();
+    f.shell.settle();
+    EXPECT_EQ(page->chromecastVC(), nullptr);
+    EXPECT_NE(page->thumbnail()->superview(), nullptr);
+}
+
+TEST(CastRemoteControl, TimeTextsAndRefreshRates) {
+    struct TimeCase {
+        double seconds;
+        const char* text;
+    };
+    for (const auto& c : std::vector<TimeCase>{{0, "00:00"}, {59, "00:59"}, {59.9, "00:59"}, {3599, "59:59"}, {3600, "01:00:00"},
+                                               {-5, "59:55"}, {25 * 3600, "01:00:00"}}) {
+        EXPECT_EQ(WEVChromecastPlayer::stringFromSeconds(c.seconds), c.text) << c.seconds;
+    }
+    struct RateCase {
+        double width, duration, scale;
+        int interval;
+    };
+    for (const auto& c : std::vector<RateCase>{{300, 0, 2, 60}, {300, 3600, 2, 60}, {300, 60, 2, 3}, {300, 1, 2, 1}}) {
+        EXPECT_EQ(WEVChromecastVideoViewController::frameIntervalFor(c.width, c.duration, c.scale), c.interval)
+            << c.width << " " << c.duration;
+    }
+}
+
+}  // namespace
+}  // namespace nqv
