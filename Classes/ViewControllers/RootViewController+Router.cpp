@@ -18,6 +18,7 @@
 #include "Classes/ViewControllers/Tablet/TabletAssetDetailsViewController.hpp"
 #include "Classes/ViewControllers/Tablet/TabletAssetGridViewController.hpp"
 #include "Classes/ViewControllers/Tablet/TabletSeriesViewController.hpp"
+#include "Classes/ViewControllers/Tablet/TabletWatchlistViewController.hpp"
 #include "Classes/ViewControllers/TabletWelcomeViewController.hpp"
 #include "Classes/ViewControllers/VideoPlaybackSettingsController.hpp"
 #include "Classes/ViewControllers/WEVCategoryViewController.hpp"
@@ -66,6 +67,7 @@ std::shared_ptr<WEVViewController> makeScreen(const Route& chosen) {
     if (chosen.screenClass == "PhoneAssetDetailsViewController") return std::make_shared<PhoneAssetDetailsViewController>();
     if (chosen.screenClass == "TabletAssetDetailsViewController") return std::make_shared<TabletAssetDetailsViewController>();
     if (chosen.screenClass == "PhoneWatchlistViewController") return std::make_shared<PhoneWatchlistViewController>();
+    if (chosen.screenClass == "TabletWatchlistViewController") return std::make_shared<TabletWatchlistViewController>();
     if (chosen.screenClass == "SeriesViewController") return std::make_shared<SeriesViewController>();
     if (chosen.screenClass == "WEVSegmentedCategoryViewController") return std::make_shared<WEVSegmentedCategoryViewController>();
     if (chosen.screenClass == "TabletSeriesViewController") return std::make_shared<TabletSeriesViewController>();

@@ -8,6 +8,7 @@
 #include "Classes/Configuration/PlatformUtilities.hpp"
 #include "Classes/Context/ApplicationContext.hpp"
 #include "Classes/ViewControllers/PlaceholderViewController.hpp"
+#include "Classes/ViewControllers/WEVSearchViewController.hpp"
 #include "Classes/ViewControllers/WEVViewController.hpp"
 #include "Classes/Views/FormBaseCell+Additions.hpp"
 #include "Platform/Dispatch/QueueChecks.hpp"
@@ -164,12 +165,10 @@ void RootViewController::popoverControllerDidDismissPopover(ui::Popover& popover
 void RootViewController::searchPressed() {
     auto search = searchVC_.lock();
     if (!search) {
-        // FIXME: the search screens come with the search work; a place holder stands in for them.
-        auto screen = std::make_shared<PlaceholderViewController>(
-            PlatformUtilities::isPhone() ? "PhoneSearchViewController" : "TabletSearchViewController");
+        // A fresh screen for each opening.
+        auto screen = WEVSearchViewController::searchControllerForDevice(platform::Device::current().userInterfaceIdiom());
         screen->setContext(context_);
         screen->setDelegate(std::weak_ptr<ItemSelectionDelegate>(std::static_pointer_cast<RootViewController>(shared_from_this())));
-        screen->setTitle("Search");
         auto navigation = std::make_shared<ui::NavigationController>(screen);
         navigation->setDelegate(std::static_pointer_cast<RootViewController>(shared_from_this()));
         styleNavigationBar(*navigation);

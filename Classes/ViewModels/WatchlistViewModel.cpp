@@ -8,6 +8,8 @@
 #include "Classes/DataModels/VideoAsset.hpp"
 #include "Classes/DataModels/VideoAssetDataModel.hpp"
 #include "Classes/Metrics/NQVMetrics.hpp"
+#include "Classes/QXResponses/QXCatalogAssetResponses.hpp"
+#include "Classes/QXResponses/QXTrayResponses.hpp"
 #include "Categories/NSError+NQV.hpp"
 #include "Classes/Session/QXSession.hpp"
 #include "Platform/Foundation/StringTable.hpp"
@@ -116,6 +118,22 @@ Promise<WatchlistReply> WatchlistViewModel::removeFromWatchlistTKey(const std::s
         if (!session) return Promise<WatchlistReply>::rejected(nqvErrorCanceled());
         return session->deleteFromWatchlistTKey(offeringTKeys);
     });
+}
+
+std::vector<std::string> WatchlistViewModel::confirmedKeysOfReply(const WatchlistReply& reply) {
+    std::optional<std::string> echoed;
+    if (auto tray = std::dynamic_pointer_cast<QXTrayItemResponse>(reply)) echoed = tray->offeringTkey;
+    if (auto asset = std::dynamic_pointer_cast<QXAssetResponse>(reply)) echoed = asset->offeringTkey;
+    std::vector<std::string> keys;
+    if (!echoed) return keys;
+    std::size_t start = 0;
+    while (start <= echoed->size()) {
+        auto comma = echoed->find(',', start);
+        if (comma == std::string::npos) comma = echoed->size();
+        if (comma > start) keys.push_back(echoed->substr(start, comma - start));
+        start = comma + 1;
+    }
+    return keys;
 }
 
 }  // namespace nqv

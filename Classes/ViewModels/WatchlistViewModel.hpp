@@ -64,6 +64,9 @@ public:
     // One offering key, or several joined by "," without blanks, sent as one value.
     Promise<WatchlistReply> removeFromWatchlistTKey(const std::string& offeringTKeys,
                                                     const std::shared_ptr<ApplicationContext>& context) const;
+    // The offering keys a removal reply confirms (it echoes them joined by ","); none when it
+    // names none.
+    static std::vector<std::string> confirmedKeysOfReply(const WatchlistReply& reply);
 
 private:
     std::optional<std::string> offeringTKey_;

@@ -1,5 +1,7 @@
 #include "Platform/UIKit/TextField.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "Platform/UIKit/Stylesheet.hpp"
@@ -72,7 +74,7 @@ bool TextField::endEditing() {
 
 Size TextField::intrinsicContentSize() const {
     const std::string& shown = text_.value().empty() ? placeholder_ : text_.value();
-    return {ceilToPixel(font().widthOfText(shown)), ceilToPixel(font().lineHeight())};
+    return {ceilToPixel(leftTextInset_ + font().widthOfText(shown)), ceilToPixel(font().lineHeight())};
 }
 
 void TextField::drawContent(GraphicsContext& context) const {
@@ -82,11 +84,11 @@ void TextField::drawContent(GraphicsContext& context) const {
     if (secure_ && !placeholder) shown = encodeUTF8(std::u32string(decodeUTF8(shown).size(), kSecureBullet));
     TextLayoutOptions options = content_.layoutOptions(bounds().size.width);
     // Laid out at the field's width as it is, even an empty one.
-    options.width = bounds().size.width;
-    if (placeholder) options.color = Color::white(0.7);
+    options.width = std::max(0.0, bounds().size.width - leftTextInset_);
+    if (placeholder) options.color = placeholderColor_.value_or(Color::white(0.7));
     TextLayout layout = TextLayout::make(AttributedString(shown), options);
     double y = (bounds().size.height - layout.size().height) / 2;
-    context.drawText(layout, {0, y});
+    context.drawText(layout, {leftTextInset_, y});
 }
 
 void TextField::applyStyle(const StyleDeclarations& style) {

@@ -47,6 +47,11 @@ public:
     Signal<std::string> textSignal() const { return text_.signal(); }
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder) { placeholder_ = std::move(placeholder); }
+    // None draws the placeholder in the default light grey.
+    void setPlaceholderColor(std::optional<Color> color) { placeholderColor_ = color; }
+    // Room kept free left of the text, for an icon the field carries as a subview.
+    double leftTextInset() const { return leftTextInset_; }
+    void setLeftTextInset(double inset) { leftTextInset_ = inset; }
     const Font& font() const { return content_.font(); }
     // None gives the default.
     void setFont(std::optional<Font> font);
@@ -98,6 +103,8 @@ private:
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     bool secure_ = false;
+    std::optional<Color> placeholderColor_;
+    double leftTextInset_ = 0;
     bool enabled_ = true;
     bool editing_ = false;
     std::weak_ptr<TextFieldDelegate> delegate_;

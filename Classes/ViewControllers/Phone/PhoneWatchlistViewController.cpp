@@ -5,8 +5,6 @@
 #include "Categories/NSError+NQV.hpp"
 #include "Classes/DataModels/ImageAsset.hpp"
 #include "Classes/DataModels/ImageList.hpp"
-#include "Classes/QXResponses/QXCatalogAssetResponses.hpp"
-#include "Classes/QXResponses/QXTrayResponses.hpp"
 #include "Classes/Views/WEVLeftImageCell.hpp"
 #include "Platform/Dispatch/DispatchQueue.hpp"
 #include "Platform/Foundation/Precondition.hpp"
@@ -29,23 +27,6 @@ constexpr double kPhoneWatchlistMessageInset = 8;
 
 void phoneWatchlistAlert(const std::string& title, const std::string& message) {
     ui::AlertView::make(platform::localizedString(title), message, nullptr, platform::localizedString("OK"))->show();
-}
-
-// The offering keys a removal reply confirms (joined by commas), none when it names none.
-std::vector<std::string> phoneWatchlistConfirmedKeys(const WatchlistReply& reply) {
-    std::optional<std::string> echoed;
-    if (auto tray = std::dynamic_pointer_cast<QXTrayItemResponse>(reply)) echoed = tray->offeringTkey;
-    if (auto asset = std::dynamic_pointer_cast<QXAssetResponse>(reply)) echoed = asset->offeringTkey;
-    std::vector<std::string> keys;
-    if (!echoed) return keys;
-    std::size_t start = 0;
-    while (start <= echoed->size()) {
-        auto comma = echoed->find(',', start);
-        if (comma == std::string::npos) comma = echoed->size();
-        if (comma > start) keys.push_back(echoed->substr(start, comma - start));
-        start = comma + 1;
-    }
-    return keys;
 }
 
 }  // namespace
@@ -248,7 +229,7 @@ void PhoneWatchlistViewController::deleteEntireWatchlist() {
                 auto self = weak.lock();
                 if (!self || !self->watchlistItems_) return;
                 // Only what the service confirmed leaves the screen; the rest stays listed.
-                const auto confirmed = phoneWatchlistConfirmedKeys(reply);
+                const auto confirmed = WatchlistViewModel::confirmedKeysOfReply(reply);
                 WatchlistRows remaining;
                 for (const auto& row : *self->watchlistItems_) {
                     const bool removed = row->offeringTKey() &&

@@ -59,12 +59,10 @@ TEST(SearchViewModel, UnknownWordsGiveNoRowsAndAFailedReplyRejects) {
     EXPECT_NE(failed.error, nullptr);
 }
 
-// FIXME: since the shell opens on the real home screen, no device-session request reaches the
-// stalled route while the searches wait (not even from a context of the test's own); the test
-// waits for one that never comes. Disabled until the wait is set up anew.
-TEST(SearchViewModel, DISABLED_AClosedSearchWithdrawsOnlyItsOwnWaitOnTheDeviceSession) {
-    // A context of its own: the shell's home screen would open the device session before the
-    // searches ask for it.
+TEST(SearchViewModel, AClosedSearchWithdrawsOnlyItsOwnWaitOnTheDeviceSession) {
+    // The shell points the application at the stand-in; a context of the test's own asks for its
+    // device session afresh, where the shell's home screen has already opened its own.
+    ShellHarness shell;
     auto context = ApplicationContext::make();
     StandInFixture::server().stallRoute("POST", "/qx/NQV/device/session/MOBILE");
     auto closed = SearchViewModel::searchForTerm("quiet", context);
