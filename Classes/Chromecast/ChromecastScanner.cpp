@@ -5,15 +5,30 @@
 
 namespace nqv {
 
-namespace {
-
-struct ScanContext {
+struct ChromecastScanner::ScanContext {
     platform::cast::DeviceScannerPtr deviceScanner;
     std::optional<PromiseProvider<std::vector<ChromecastDevicePtr>>> promise;
     platform::RunLoop::TimerToken timer = 0;
+
+    // Stops the scanner and fulfils with what it found; nothing when already ended.
+    void finish() {
+        if (timer) platform::RunLoop::main().cancelScheduled(timer);
+        timer = 0;
+        if (!promise || !deviceScanner) return;
+        auto ending = std::move(*promise);
+        auto devices = deviceScanner->devices();
+        deviceScanner->stopScan();
+        deviceScanner.reset();
+        promise.reset();
+        ending.fulfill(std::move(devices));
+    }
 };
 
-}  // namespace
+ChromecastScanner::~ChromecastScanner() {
+    for (const auto& weakContext : pending_) {
+        if (auto context = weakContext.lock()) context->finish();
+    }
+}
 
 Promise<std::vector<ChromecastDevicePtr>> ChromecastScanner::scan() {
     auto context = std::make_shared<ScanContext>();
@@ -24,14 +39,10 @@ Promise<std::vector<ChromecastDevicePtr>> ChromecastScanner::scan() {
     // The timer holds the context until the scan expires.
     context->timer = platform::RunLoop::main().schedule(kScanDuration, [context] {
         context->timer = 0;
-        if (!context->promise || !context->deviceScanner) return;
-        auto promise = std::move(*context->promise);
-        auto devices = context->deviceScanner->devices();
-        context->deviceScanner->stopScan();
-        context->deviceScanner.reset();
-        context->promise.reset();
-        promise.fulfill(std::move(devices));
+        context->finish();
     });
+    std::erase_if(pending_, [](const auto& weakContext) { return weakContext.expired(); });
+    pending_.push_back(context);
     std::weak_ptr<ScanContext> weakContext = context;
     provider.cancelled([weakContext] {
         auto held = weakContext.lock();

@@ -20,6 +20,7 @@ PhoneSearchViewController::~PhoneSearchViewController() {
 void PhoneSearchViewController::viewDidLoad() {
     WEVSearchViewController::viewDidLoad();
     tableView_ = ui::makeAutoLayoutView<ui::TableView>();
+    tableView_->setBackgroundColor(ui::Color::clear());
     // Behind the no-results label.
     view()->insertSubview(tableView_, 0);
     ui::pinToTopLayoutGuide(*tableView_, topLayoutGuide(), 0);

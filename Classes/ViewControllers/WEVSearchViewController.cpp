@@ -52,7 +52,8 @@ WEVSearchViewController::~WEVSearchViewController() {
 
 void WEVSearchViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::whiteColor());
+    // Dark like every screen: the result cells' texts are light.
+    view()->setBackgroundColor(ui::Color::black());
     if (auto* navigation = navigationController()) navigation->navigationBar().setHairlineHidden(true);
 
     std::weak_ptr<WEVSearchViewController> weak = sharedAs<WEVSearchViewController>();

@@ -123,7 +123,9 @@ TEST(AppMainTests, TappingASectionTitleShowsTheSectionAndWritesASnapshot) {
         const auto run = runEntry(std::nullopt, kRegion_US, "tap \"Movies\"\n", {"--device", device, "--snapshot", shot.string()});
         EXPECT_EQ(run.status, 0) << run.errors << run.printed;
         EXPECT_TRUE(printedHas(run.printed, "> tap \"Movies\"\n== Movies ==\n")) << run.printed;
-        EXPECT_TRUE(printedHas(run.printed, "category \u00B7 WEVCategoryViewController")) << run.printed;
+        // The category page: the featured carousel over the strip of sub-categories.
+        EXPECT_TRUE(printedHas(run.printed, "] PageControl\n")) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed, "] NQVSegmentedControl\n")) << run.printed;
         EXPECT_TRUE(printedHas(run.printed, "Wrote " + shot.string())) << run.printed;
         EXPECT_GT(coloursIn(shot), 3u) << "the snapshot is not blank";
         auto image = platform::ui::Image::fromFile(shot);
@@ -195,8 +197,9 @@ TEST(AppMainTests, CommandsMoveThroughTheMenuAndBack) {
     // The settings list, signed out.
     EXPECT_TRUE(printedHas(run.printed, "== Settings ==\n[1] \u2039\nAccount\n[2] Sign In\n")) << run.printed;
     EXPECT_TRUE(printedHas(run.printed, "== Series ==")) << run.printed;
-    // The series sub-menu stacks the screens of its entries.
-    EXPECT_TRUE(printedHas(run.printed, "] search\nAll Series\ncategory \u00B7 WEVCategoryViewController")) << run.printed;
+    // The series sub-menu stacks the screens of its entries: the list of all series first.
+    EXPECT_TRUE(printedHas(run.printed, "] search\nAll Series\n[")) << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "] North Road Files\n")) << run.printed;
     EXPECT_GT(coloursIn(shot), 3u);
     std::filesystem::remove(shot);
 }

@@ -132,7 +132,11 @@ TEST_F(QXSessionPlaybackAndAccountTest, AccountCallsAndEntitlement) {
     EXPECT_EQ(nlohmann::json::parse(requestsTo("/profile/register").at(0).body), registration);
     EXPECT_TRUE(settle(session->registerUser({{"email", "a@b.example"}}))
                     .error) << "a body without a registration record is refused";
-    EXPECT_FALSE(settle(session->updateUserProfile({{"city", "Springfield"}})).error);
+    EXPECT_FALSE(settle(session->updateUserProfile(
+                             {{"userRequest", {{"tkey", "U1"}, {"displayName", "viewer1"}, {"city", "Springfield"}}}}))
+                     .error);
+    EXPECT_TRUE(settle(session->updateUserProfile({{"city", "Springfield"}})).error)
+        << "a body without the viewer's record is refused";
 
     auto entitlement = settle(QXSession::loadEntitlementWithParameters({{"spc", "abc"}}));
     ASSERT_FALSE(entitlement.error);

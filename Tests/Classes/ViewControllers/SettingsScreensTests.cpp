@@ -267,8 +267,9 @@ TEST_F(TabletSettingsTest, APinEntryOpensThePadAsAFormSheetThenParentalControlsO
     ASSERT_NE(screen->passcodeViewModel(), nullptr);
     EXPECT_TRUE(screen->passcodeViewModel()->isUpdate());
 
-    pad->dismissViewController(ui::Animated::No);
+    // The PIN is accepted, then the pad closes (closing it first would be a cancel).
     screen->passcodeViewModel()->passcodeEntryPromise().fulfill();
+    pad->dismissViewController(ui::Animated::No);
     shell.settle();
     EXPECT_EQ(rightScreen(*screen)->className(), "ParentalControlsViewController");
     EXPECT_EQ(screen->selectedItem()->viewType(), std::optional<std::string>("parentalControls"));

@@ -116,6 +116,11 @@ public:
     ~ShellHarness() {
         // The screens go off screen first, as when the window loses its root: they stop the
         // timers they started (a pending page-view timer keeps its recorder until it fires).
+        // Screens presented over the root (search, the player) go first.
+        if (root->presentedViewController()) {
+            root->dismissViewController(platform::ui::Animated::No);
+            settleShell();
+        }
         platform::ui::Application::shared().setRootViewController(*window, nullptr);
         platform::ui::Application::shared().resetForTesting();
         platform::ui::AlertCenter::shared().resetForTesting();
