@@ -21,7 +21,7 @@ struct ImageKindRow {
 // The rows in the order the master list yields them, so that a choice by type on the master list
 // gives the first row listed here.
 const std::vector<ImageKindRow>& phoneRows() {
-    static const std::vector<ImageKindRow> rows = {
+    static const auto& rows = *new std::vector<ImageKindRow>{
         {"SERIES_300x169", "SERIES", 300, 169},     {"SERIES_600x338", "SERIES", 600, 338},
         {"SEASON_640x420", "SEASON", 640, 420},     {"SEASON_320x210", "SEASON", 320, 210},
         {"THUMB_145x81", "THUMB", 145, 81},         {"THUMB_290x162", "THUMB", 290, 162},
@@ -33,7 +33,7 @@ const std::vector<ImageKindRow>& phoneRows() {
 }
 
 const std::vector<ImageKindRow>& tabletRows() {
-    static const std::vector<ImageKindRow> rows = {
+    static const auto& rows = *new std::vector<ImageKindRow>{
         {"SERIES_354x199", "SERIES", 354, 199},     {"SEASON_768x308", "SEASON", 768, 308},
         {"SEASON_1024x347", "SEASON", 1024, 347},   {"IPAD_STAGE", "STAGE", 864, 348},
         {"IPAD_HOME", "HOME", 430, 242},            {"THUMB_230x129", "THUMB", 230, 129},
@@ -51,14 +51,15 @@ nlohmann::json lookupOf(const std::vector<ImageKindRow>& rows) {
     return table;
 }
 
-// Each class's table is built once per process, on first use.
+// Each class's table is built once per process, on first use, and never destroyed: replies are
+// read on worker threads that may still run while the process exits.
 const nlohmann::json& phoneLookup() {
-    static const nlohmann::json table = lookupOf(phoneRows());
+    static const auto& table = *new nlohmann::json(lookupOf(phoneRows()));
     return table;
 }
 
 const nlohmann::json& tabletLookup() {
-    static const nlohmann::json table = lookupOf(tabletRows());
+    static const auto& table = *new nlohmann::json(lookupOf(tabletRows()));
     return table;
 }
 
@@ -121,16 +122,16 @@ const nlohmann::json* ImageList::getImageTypeLookup() {
 std::shared_ptr<const ImageList> ImageList::masterList() {
     switch (currentDeviceClass()) {
         case DeviceClass::Phone: {
-            static const auto list = masterListOf(phoneRows(), phoneLookup());
+            static const auto& list = *new std::shared_ptr<const ImageList>(masterListOf(phoneRows(), phoneLookup()));
             return list;
         }
         case DeviceClass::Tablet: {
-            static const auto list = masterListOf(tabletRows(), tabletLookup());
+            static const auto& list = *new std::shared_ptr<const ImageList>(masterListOf(tabletRows(), tabletLookup()));
             return list;
         }
         case DeviceClass::Neither: break;
     }
-    static const auto empty = imageListWithImages(std::nullopt);
+    static const auto& empty = *new std::shared_ptr<const ImageList>(imageListWithImages(std::nullopt));
     return empty;
 }
 

@@ -351,6 +351,47 @@ std::vector<int> elapsedTimesShown(const std::string& printed, const std::string
     return seconds;
 }
 
+// A viewer signs in through the provider's web login by typed commands: the flow ends on the home
+// screen, the menu has the signed-in entries, and the password never shows.
+TEST(AppMainTests, TypedCommandsSignTheViewerIn) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    const auto run = runEntry(std::nullopt, kRegion_US,
+                              "tap 1\ntap \"Sign In\"\ntap \"United States\"\ntap \"Cable Co\"\ntap 3\ntype viewer\n"
+                              "tap 4\ntype secret\ntap \"Sign In\"\nwait 1\ntap \"menu\"\n");
+    const bool stored = QXSessionUtils::loadRegisterDeviceToken().has_value();
+    QXSessionUtils::deleteDeviceRegistrationToken();
+
+    EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+    EXPECT_TRUE(printedHas(run.printed, "[4] ******\n")) << run.printed;
+    EXPECT_FALSE(printedHas(run.printed, "] secret")) << run.printed;
+    const auto signedIn = run.printed.find("> tap \"Sign In\"\n== [NQVQXlogo] ==");
+    ASSERT_NE(signedIn, std::string::npos) << run.printed;
+    const std::string after = run.printed.substr(signedIn);
+    EXPECT_TRUE(printedHas(after, "] Watchlist")) << after;
+    EXPECT_FALSE(printedHas(after, "] Sign In\n")) << after;
+    EXPECT_TRUE(stored);
+}
+
+// A signed-in viewer chooses an episode on its series screen: the player plays it, and its
+// controls with the series and episode show in the picture.
+TEST(AppMainTests, AnEpisodeChosenOnItsSeriesScreenPlays) {
+    testing::storeViewerToken();
+    const auto shot = std::filesystem::temp_directory_path() / "nqvqx-episode.png";
+    std::filesystem::remove(shot);
+    const auto run = runEntry(std::nullopt, kRegion_US,
+                              "tap 1\ntap \"Series\"\ntap \"Harbour Lights\"\ntap \"Ep\"\nwait 1\ntap 1\nshot " +
+                                  shot.string() + "\nwait 4\ntap 1\n");
+    QXSessionUtils::deleteDeviceRegistrationToken();
+
+    EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+    // The first episode's row; its texts keep "Sn 1 Ep 1" together with no-break spaces.
+    const auto times = elapsedTimesShown(run.printed, "[^\\n]*Harbour Lights");
+    ASSERT_GE(times.size(), 2u) << run.printed;
+    EXPECT_GT(times.back(), times.front()) << run.printed;
+    EXPECT_GT(coloursIn(shot), 3u) << "the controls are drawn";
+    std::filesystem::remove(shot);
+}
+
 // A signed-in viewer chooses a title of the A to Z list: the player screen plays it. A tap shows
 // the controls with the programme's title, and its elapsed time moves on while the viewer waits.
 TEST(AppMainTests, AChosenTitleOpensThePlayerScreenAndPlays) {
