@@ -120,6 +120,16 @@ Promise<WatchlistReply> WatchlistViewModel::removeFromWatchlistTKey(const std::s
     });
 }
 
+std::string WatchlistViewModel::joinedOfferingKeys(const WatchlistRows& rows) {
+    std::string keys;
+    for (const auto& row : rows) {
+        if (!row || !row->offeringTKey()) continue;
+        if (!keys.empty()) keys += ",";
+        keys += *row->offeringTKey();
+    }
+    return keys;
+}
+
 std::vector<std::string> WatchlistViewModel::confirmedKeysOfReply(const WatchlistReply& reply) {
     std::optional<std::string> echoed;
     if (auto tray = std::dynamic_pointer_cast<QXTrayItemResponse>(reply)) echoed = tray->offeringTkey;

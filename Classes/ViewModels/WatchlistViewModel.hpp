@@ -67,6 +67,9 @@ public:
     // The offering keys a removal reply confirms (it echoes them joined by ","); none when it
     // names none.
     static std::vector<std::string> confirmedKeysOfReply(const WatchlistReply& reply);
+    // The offering keys of the rows joined by "," as one removal asks for them (rows without a
+    // key are left out).
+    static std::string joinedOfferingKeys(const WatchlistRows& rows);
 
 private:
     std::optional<std::string> offeringTKey_;

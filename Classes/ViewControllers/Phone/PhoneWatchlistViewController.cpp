@@ -216,12 +216,7 @@ void PhoneWatchlistViewController::clickedButtonAtIndex(ui::AlertView& alert, lo
 
 void PhoneWatchlistViewController::deleteEntireWatchlist() {
     if (!watchlistItems_ || watchlistItems_->empty()) return;
-    std::string keys;
-    for (const auto& row : *watchlistItems_) {
-        if (!row->offeringTKey()) continue;
-        if (!keys.empty()) keys += ",";
-        keys += *row->offeringTKey();
-    }
+    const std::string keys = WatchlistViewModel::joinedOfferingKeys(*watchlistItems_);
     std::weak_ptr<PhoneWatchlistViewController> weak = sharedAs<PhoneWatchlistViewController>();
     viewModel_->removeFromWatchlistTKey(keys, context())
         .done(

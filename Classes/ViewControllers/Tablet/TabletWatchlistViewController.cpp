@@ -297,12 +297,7 @@ void TabletWatchlistViewController::clickedButtonAtIndex(ui::AlertView& alert, l
 
 void TabletWatchlistViewController::deleteEntireWatchlist() {
     if (!watchlistItems_ || watchlistItems_->empty()) return;
-    std::string keys;
-    for (const auto& row : *watchlistItems_) {
-        if (!row->offeringTKey()) continue;
-        if (!keys.empty()) keys += ",";
-        keys += *row->offeringTKey();
-    }
+    const std::string keys = WatchlistViewModel::joinedOfferingKeys(*watchlistItems_);
     auto weak = weakSelf();
     viewModel_->removeFromWatchlistTKey(keys, context())
         .done(
