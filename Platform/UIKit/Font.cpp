@@ -31,7 +31,18 @@ double Font::lineHeight() const { return ascender() - descender() + leading(); }
 double Font::capHeight() const { return face_->capHeight() * scale(); }
 double Font::xHeight() const { return face_->xHeight() * scale(); }
 
-double Font::advance(char32_t character) const { return face_->advance(face_->glyphIndex(character)) * scale(); }
+Font Font::forCharacter(char32_t character) const {
+    if (character < 0x20 || face_->glyphIndex(character) != 0) return *this;
+    bool bold = face_->styleName().find("Bold") != std::string::npos;
+    Font fallback = bold ? boldSystemFont(size_) : systemFont(size_);
+    if (fallback.face_ == face_ || fallback.face_->glyphIndex(character) == 0) return *this;
+    return fallback;
+}
+
+double Font::advance(char32_t character) const {
+    const Font drawing = forCharacter(character);
+    return drawing.face_->advance(drawing.face_->glyphIndex(character)) * drawing.scale();
+}
 
 double Font::widthOfText(std::string_view text) const {
     double width = 0;

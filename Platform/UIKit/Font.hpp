@@ -34,6 +34,10 @@ public:
     double capHeight() const;
     double xHeight() const;
 
+    // The font that draws `character`: this one, or the system face of the same size and weight
+    // when this face has no glyph for it (as the platform's font cascade does).
+    Font forCharacter(char32_t character) const;
+
     // Advance of one character, and the width of a line of UTF-8 text, in points.
     double advance(char32_t character) const;
     double widthOfText(std::string_view text) const;

@@ -49,6 +49,7 @@ public:
             const auto& attribute = attributes[index];
             Font font = attribute.font ? *attribute.font : options.font;
             if (options.fontScale != 1) font = font.withSize(font.pointSize() * options.fontScale);
+            font = font.forCharacter(characters[index]);
             double advance = characters[index] == '\n' ? 0 : font.advance(characters[index]) + attribute.kern.value_or(0);
             items_.push_back({characters[index], font, attribute.foregroundColor.value_or(options.color), advance});
         }

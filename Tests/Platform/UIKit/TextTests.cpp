@@ -35,6 +35,26 @@ TEST(FontTests, LightAndExtraLightUseTheExtraLightFace) {
     EXPECT_NE(registry.face(kSystemFontName), extraLight);
 }
 
+TEST(FontTests, CharactersAFaceLacksAreDrawnWithTheSystemFace) {
+    // The extra-light face has no bullet; the regular one has.
+    auto light = Font::named("DejaVuSans-ExtraLight", 14);
+    ASSERT_TRUE(light);
+    constexpr char32_t kBullet = 0x2022;
+    ASSERT_EQ(light->face()->glyphIndex(kBullet), 0u);
+    EXPECT_EQ(light->forCharacter('a'), *light);
+    EXPECT_EQ(light->forCharacter(kBullet), Font::systemFont(14));
+    EXPECT_EQ(Font::named("DejaVuSans-Bold", 14)->forCharacter(0x1F600), *Font::named("DejaVuSans-Bold", 14));
+
+    TextLayoutOptions options;
+    options.font = *light;
+    auto layout = TextLayout::make(AttributedString("TV-MA \u2022 90 min"), options);
+    ASSERT_EQ(layout.lines().size(), 1u);
+    for (const auto& glyph : layout.lines()[0].glyphs) {
+        EXPECT_NE(glyph.glyph, 0u) << "no glyph for U+" << std::hex << static_cast<std::uint32_t>(glyph.character);
+    }
+    EXPECT_NEAR(light->widthOfText("TV-MA \u2022 90 min"), layout.size().width, 1e-6);
+}
+
 TEST(FontTests, MetricsScaleWithTheSize) {
     Font small = Font::systemFont(10);
     Font large = Font::systemFont(20);
