@@ -3,7 +3,9 @@
 // run, as bare libcurl multi transfers of the same URL. Both sides send the same request headers,
 // keep the same number of connections cached and start each timed pass on warm connections.
 // The counters give both rates and their ratio (NQVNetworking / bare libcurl); bare libcurl is
-// the floor.
+// the floor. A third pass sends the same requests through the transport alone (URLSession,
+// completions on the global queue), which tells the transport's share of the gap from that of
+// the client's encoders, decoders and promises.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -16,6 +18,7 @@
 
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
 #include "Platform/Net/HTTPRequestSerializer.hpp"
+#include "Platform/Net/URLSession.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace {
@@ -70,6 +73,46 @@ private:
 double fetchWithClient(const std::shared_ptr<nqv::NQVNetworking>& client, const std::string& url, int transfers) {
     return std::make_shared<ClientPass>(client, url, transfers)->run();
 }
+
+// The same requests as the client sends, through the transport with nothing above it.
+class TransportPass : public std::enable_shared_from_this<TransportPass> {
+public:
+    TransportPass(std::shared_ptr<platform::net::URLSession> session, platform::net::URLRequest request, int transfers)
+        : session_(std::move(session)), request_(std::move(request)), transfers_(transfers) {}
+
+    double run() {
+        auto begin = Clock::now();
+        for (int i = 0; i < kInFlight; ++i) startNext();
+        std::unique_lock lock(mutex_);
+        finished_.wait(lock, [&] { return completed_ == transfers_; });
+        return std::chrono::duration<double>(Clock::now() - begin).count();
+    }
+
+private:
+    void startNext() {
+        if (started_.fetch_add(1) >= transfers_) return;
+        auto self = shared_from_this();
+        session_
+            ->dataTaskWithRequest(request_, platform::DispatchQueue::global(),
+                                  [self](platform::net::HTTPResponsePtr, std::optional<std::string>,
+                                         platform::ErrorPtr) { self->onCompletion(); })
+            ->resume();
+    }
+
+    void onCompletion() {
+        startNext();
+        std::lock_guard lock(mutex_);
+        if (++completed_ == transfers_) finished_.notify_one();
+    }
+
+    std::shared_ptr<platform::net::URLSession> session_;
+    platform::net::URLRequest request_;
+    int transfers_;
+    std::atomic<int> started_{0};
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    int completed_ = 0;
+};
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -146,13 +189,26 @@ void BM_SmallRepliesFromTheStandIn(benchmark::State& state) {
     const std::string url = server.urlFor("/bench/small");
     auto client = std::make_shared<nqv::NQVNetworking>();
     CurlFloor floor(url);
-    double clientSeconds = 0, curlSeconds = 0;
+    auto session = platform::net::URLSession::sessionWithConfiguration(
+        platform::net::URLSessionConfiguration::defaultSessionConfiguration());
+    platform::ErrorPtr encodingError;
+    auto request = platform::net::HTTPRequestSerializer::serializer()->requestWithMethod("GET", url, nullptr, encodingError);
+    if (!request) {
+        state.SkipWithError("the request could not be encoded");
+        return;
+    }
+    auto fetchWithTransport = [&](int transfers) {
+        return std::make_shared<TransportPass>(session, *request, transfers)->run();
+    };
+    double clientSeconds = 0, curlSeconds = 0, transportSeconds = 0;
     for (auto _ : state) {
         // Each side opens its connections before it is timed.
         fetchWithClient(client, url, kInFlight);
         clientSeconds += fetchWithClient(client, url, kTransfers);
         floor.run(kInFlight);
         curlSeconds += floor.run(kTransfers);
+        fetchWithTransport(kInFlight);
+        transportSeconds += fetchWithTransport(kTransfers);
     }
     double transfers = static_cast<double>(kTransfers) * static_cast<double>(state.iterations());
     double clientRate = transfers / clientSeconds;
@@ -160,6 +216,7 @@ void BM_SmallRepliesFromTheStandIn(benchmark::State& state) {
     state.counters["nqv_requests_per_second"] = clientRate;
     state.counters["curl_requests_per_second"] = curlRate;
     state.counters["nqv_to_curl_ratio"] = clientRate / curlRate;
+    state.counters["transport_to_curl_ratio"] = transfers / transportSeconds / curlRate;
 }
 BENCHMARK(BM_SmallRepliesFromTheStandIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
