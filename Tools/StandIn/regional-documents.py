@@ -106,6 +106,7 @@ PHRASES = {
     "Storm Warning": ("Alerta de Tormenta", "Alerta de Tempestade"),
     "Low Tide": ("Marea Baja", "Maré Baixa"),
     "Arrival": ("Llegada", "Chegada"),
+    "Fog Bank": ("Banco de Niebla", "Banco de Neblina"),
     "Weekend Binge": ("Maratón de Fin de Semana", "Maratona de Fim de Semana"),
     "Coastal Dramas": ("Dramas Costeros", "Dramas Costeiros"),
     "A coastal drama": ("Un drama costero", "Um drama costeiro"),
