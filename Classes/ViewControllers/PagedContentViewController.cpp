@@ -29,6 +29,8 @@ void PagedContentViewController::setItem(ItemPtr item) {
 
 void PagedContentViewController::viewDidLoad() {
     WEVViewController::viewDidLoad();
+    // The ground under the status bar and around the pages, as on every other screen.
+    view()->setBackgroundColor(ui::Color::black());
     platform::requireParameter(context() != nullptr, "self.context");
     platform::requireParameter(viewModel_ != nullptr, "self.viewModel");
     cancelRegistration();

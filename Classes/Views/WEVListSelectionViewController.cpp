@@ -15,6 +15,8 @@ using namespace platform::ui;
 
 void WEVListSelectionViewController::viewDidLoad() {
     View& overlay = *view();
+    // A dark ground: at the shown opacity the screen beneath stays faintly visible.
+    overlay.setBackgroundColor(Color::black());
     tableView_ = makeAutoLayoutView<TableView>();
     tableView_->setBackgroundColor(Color::clear());
     overlay.addSubview(tableView_);
@@ -140,6 +142,9 @@ void WEVListSelectionViewController::configureCell(TableViewCell& cell, const st
     label->setText(title);
     label->setStyleClass(currentlySelected ? kStyleSeriesSelectorLabelSelected : kStyleSeriesSelectorLabelNotSelected);
     cell.setSelectionStyle(TableViewCellSelectionStyle::None);
+    // The rows lie on the overlay's ground; a plain cell's own white would hide the white title.
+    cell.setBackgroundColor(Color::clear());
+    content.setBackgroundColor(Color::clear());
 }
 
 void WEVListSelectionViewController::didSelectRowAtIndexPath(TableView&, const IndexPath& indexPath) {

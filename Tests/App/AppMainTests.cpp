@@ -415,5 +415,96 @@ TEST(AppMainTests, AChosenTitleOpensThePlayerScreenAndPlays) {
     }
 }
 
+// A signed-in viewer opens a title's details page from the home screen, adds it to the watchlist
+// and plays it from the page's picture, on a phone and on a tablet; each step is drawn.
+TEST(AppMainTests, FromHomeADetailsPageAddsToTheWatchlistAndPlays) {
+    struct Case {
+        const char* device;
+        const char* toDetails;  // the commands from the home screen to the title's page
+        const char* title;
+    };
+    // The phone's rows open their page from the words under the picture (the picture plays).
+    const Case cases[] = {{"phone", "scroll down\nscroll down\ntap \"TV-MA\"\n", "The Anchor"},
+                          {"tablet", "tap \"The Open S\"\n", "The Open Sea"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        testing::storeViewerToken();
+        const auto shot = [&](const char* step) {
+            return std::filesystem::temp_directory_path() / ("nqvqx-details-" + std::string(c.device) + "-" + step + ".png");
+        };
+        for (const char* step : {"page", "added", "player"}) std::filesystem::remove(shot(step));
+        const auto run = runEntry(std::nullopt, kRegion_US,
+                                  std::string(c.toDetails) + "wait 1\nshot " + shot("page").string() +
+                                      "\ntap \"ADD TO WATCHLIST\"\nwait 1\nshot " + shot("added").string() +
+                                      "\ntap \"RemoteImageView\"\nwait 1\ntap 1\nshot " + shot("player").string() +
+                                      "\nwait 4\ntap 1\n",
+                                  {"--device", c.device});
+        QXSessionUtils::deleteDeviceRegistrationToken();
+
+        EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+        const auto page = run.printed.find("== Movie ==");
+        ASSERT_NE(page, std::string::npos) << run.printed;
+        const auto added = run.printed.find("> tap \"ADD TO WATCHLIST\"\n");
+        ASSERT_NE(added, std::string::npos) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed.substr(page, added - page), "] ADD TO WATCHLIST\n")) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed.substr(added), "] REMOVE FROM WATCHLIST\n")) << run.printed;
+        const auto times = elapsedTimesShown(run.printed, c.title);
+        ASSERT_GE(times.size(), 2u) << run.printed;
+        EXPECT_GT(times.back(), times.front()) << run.printed;
+        for (const char* step : {"page", "added", "player"}) {
+            EXPECT_GT(coloursIn(shot(step)), 3u) << step;
+            std::filesystem::remove(shot(step));
+        }
+    }
+}
+
+// A signed-in viewer reaches the browse screens from the home screen by taps: the Movies category
+// page with its carousel and sub-categories, the Highlights slideshow, a series with its seasons
+// and, on a phone, the season picker; none of them is drawn blank.
+TEST(AppMainTests, FromHomeTheCategorySlideshowAndSeriesScreensShow) {
+    struct Case {
+        const char* device;
+        const char* seasons;  // the commands on the series screen, and what they show
+        const char* seasonsShown;
+    };
+    // Season names and episode numbers keep their words together with no-break spaces.
+    const Case cases[] = {
+        {"phone", "tap \"SEASON\"\nwait 1\nshot {picker}\ntap \"Season\u00A02\"\nwait 1\n", "Sn\u00A02 Ep\u00A01"},
+        {"tablet", "", "Sn\u00A01 Ep\u00A03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        testing::storeViewerToken();
+        const auto shot = [&](const std::string& step) {
+            return std::filesystem::temp_directory_path() / ("nqvqx-browse-" + std::string(c.device) + "-" + step + ".png");
+        };
+        std::string seasons = c.seasons;
+        if (auto at = seasons.find("{picker}"); at != std::string::npos) seasons.replace(at, 8, shot("picker").string());
+        const auto run = runEntry(std::nullopt, kRegion_US,
+                                  "tap \"Movies\"\nwait 1\nshot " + shot("movies").string() + "\ntap \"Highlights\"\nwait 1\nshot " +
+                                      shot("highlights").string() + "\ntap \"Series\"\ntap \"Harbour Lights\"\nwait 1\nshot " +
+                                      shot("series").string() + "\n" + seasons + "shot " + shot("seasons").string() + "\n",
+                                  {"--device", c.device});
+        QXSessionUtils::deleteDeviceRegistrationToken();
+
+        EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+        for (const char* screen : {"> tap \"Movies\"\n== Movies ==", "> tap \"Highlights\"\n== Highlights ==",
+                                   "> tap \"Harbour Lights\"\n== Series =="}) {
+            EXPECT_TRUE(printedHas(run.printed, screen)) << screen << "\n" << run.printed;
+        }
+        EXPECT_TRUE(printedHas(run.printed, "] NQVSegmentedControl")) << "the sub-categories" << run.printed;
+        EXPECT_TRUE(printedHas(run.printed, "] PageControl")) << "the carousel and the slides" << run.printed;
+        const auto series = run.printed.rfind("> tap \"Harbour Lights\"\n");
+        ASSERT_NE(series, std::string::npos);
+        EXPECT_TRUE(printedHas(run.printed.substr(series), "Harbour Lights  Sn\u00A01 Ep\u00A01")) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed.substr(series), c.seasonsShown)) << run.printed;
+        for (const char* step : {"movies", "highlights", "series", "picker", "seasons"}) {
+            if (std::string(step) == "picker" && std::string(c.seasons).empty()) continue;
+            EXPECT_GT(coloursIn(shot(step)), 3u) << step;
+            std::filesystem::remove(shot(step));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nqv

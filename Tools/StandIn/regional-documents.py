@@ -17,6 +17,9 @@ TEXT_KEYS = {"displayText", "name", "title", "label", "series", "season", "desc"
 KEPT_KEYS = {"endDate", "roleType", "@xsi.type", "language"}
 KEPT = {"Ann Lee", "Bo Park", "Cy Dunn", "Di Roy", "Ed Fox", "J. Wells", "The Moorings", "Cable Co", "Sat Co",
         "Drama", "Extras", "Details 768x432"}
+# The descriptions of the image kinds added by image-kinds.py.
+KEPT |= {"Details 640x360", "Thumb 290x162", "Thumb 230x129", "Series 600x338", "Series 354x199", "Stage 600x338",
+         "Stage 864x348", "Season 640x420", "Season 768x308"}
 
 # The titles of the A to Z list are names, kept in every region.
 KEPT |= {
@@ -106,6 +109,7 @@ PHRASES = {
     "Storm Warning": ("Alerta de Tormenta", "Alerta de Tempestade"),
     "Low Tide": ("Marea Baja", "Maré Baixa"),
     "Arrival": ("Llegada", "Chegada"),
+    "Fog Bank": ("Banco de Niebla", "Banco de Neblina"),
     "Weekend Binge": ("Maratón de Fin de Semana", "Maratona de Fim de Semana"),
     "Coastal Dramas": ("Dramas Costeros", "Dramas Costeiros"),
     "A coastal drama": ("Un drama costero", "Um drama costeiro"),

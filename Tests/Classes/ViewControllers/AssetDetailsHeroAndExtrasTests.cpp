@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Chromecast/ChromecastManager.hpp"
+#include "Classes/DataModels/EpisodeDataModel.hpp"
 #include "Classes/DataModels/ExtraDataModel.hpp"
 #include "Classes/ViewControllers/NQVPageViewController.hpp"
 #include "Classes/ViewControllers/PagedContentViewController.hpp"
@@ -138,6 +139,58 @@ TEST(DetailsCastHero, TheRemoteStandsInTheHeroOnlyWhileThisItemIsOnTheReceiver) 
         }
         EXPECT_TRUE(page->childViewControllers().empty());
         EXPECT_NEAR(page->thumbnail()->frame().width(), page->thumbnail()->superview()->bounds().width(), 0.5);
+    }
+}
+
+// An episode's page shows a sliver of each neighbour it has in its season beside the hero: the
+// previous one's right edge 12 left of the hero, the next one's left edge 12 right of the title
+// block, each 8 points inside the page's edge and as tall as the hero.
+TEST(TabletDetailsNeighbours, AnEpisodeShowsTheSliversOfTheNeighboursItHas) {
+    struct Case {
+        const char* episode;
+        const char* previous;  // null: the first of its season
+        const char* next;      // null: the last of its season
+    };
+    ShellHarness shell(platform::UserInterfaceIdiom::Pad);
+    for (const Case& c : {Case{"E102", "E101", "E103"}, Case{"E101", nullptr, "E102"}, Case{"E103", "E102", nullptr}}) {
+        SCOPED_TRACE(c.episode);
+        // The episode chosen from itself gets its details page rather than the pager.
+        auto item = heroExtrasItem("episode", c.episode);
+        auto page = std::dynamic_pointer_cast<TabletAssetDetailsViewController>(shell.root->viewControllerForItem(item, item));
+        ASSERT_NE(page, nullptr);
+        shell.root->topNavigationController().pushViewController(page, ui::Animated::No);
+        shell.settle();
+        shell.window->layoutIfNeeded();
+        auto episode = std::dynamic_pointer_cast<const EpisodeDataModel>(page->dataModel());
+        ASSERT_NE(episode, nullptr);
+
+        const auto hero = heroExtrasInWindow(*page->thumbnail());
+        const double width = page->view()->bounds().width();
+        const struct {
+            const char* expected;
+            const std::shared_ptr<const ItemIdentifier>& neighbour;
+            const std::shared_ptr<ui::RemoteImageView>& view;
+            double innerEdge;
+        } sides[] = {{c.previous, episode->previousEpisode(), page->previousEpisodeView(), 8},
+                     {c.next, episode->nextEpisode(), page->nextEpisodeView(), width - 8}};
+        for (const auto& side : sides) {
+            if (!side.expected) {
+                EXPECT_EQ(side.neighbour, nullptr);
+                EXPECT_EQ(side.view, nullptr);
+                continue;
+            }
+            ASSERT_NE(side.neighbour, nullptr);
+            EXPECT_EQ(side.neighbour->identifier(), side.expected);
+            ASSERT_NE(side.view, nullptr);
+            ASSERT_NE(side.view->superview(), nullptr);
+            EXPECT_TRUE(side.view->url().has_value());
+            const auto sliver = heroExtrasInWindow(*side.view);
+            EXPECT_NEAR(sliver.minY(), hero.minY(), 0.5);
+            EXPECT_NEAR(sliver.maxY(), hero.maxY(), 0.5);
+            EXPECT_NEAR(side.view == page->previousEpisodeView() ? sliver.maxX() : sliver.minX(), side.innerEdge, 0.5);
+        }
+        shell.root->topNavigationController().popViewController(ui::Animated::No);
+        shell.settle();
     }
 }
 
