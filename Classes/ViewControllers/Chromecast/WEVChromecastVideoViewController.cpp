@@ -130,6 +130,18 @@ void WEVChromecastVideoViewController::viewDidLoad() {
 
     const auto state = manager ? manager->state().value() : ChromecastStateDataModel{};
     transitionInAssetPrimaryTitle(state.title.value_or(""), state.subtitle.value_or(""));
+    // The cast state learns the item before its titles, and the details page makes this screen as
+    // soon as the item matches: titles that arrive later fade in too, or the remote keeps none.
+    if (manager) {
+        bindings_ += manager->state().observe([weak](const ChromecastStateDataModel& next) {
+            auto self = weak.lock();
+            if (!self) return;
+            const auto primary = next.title.value_or(""), secondary = next.subtitle.value_or("");
+            if (primary.empty() && secondary.empty()) return;
+            if (primary == self->assetPrimaryTitle_->text() && secondary == self->assetSecondaryTitle_->text()) return;
+            self->transitionInAssetPrimaryTitle(primary, secondary);
+        });
+    }
 
     bindings_ += player_->formattedPlaybackPosition().observe([weak](const std::string& text) {
         if (auto self = weak.lock()) self->currentTimeLabel_->setText(text);
