@@ -116,6 +116,8 @@ void WEVChromecastVideoViewController::viewDidLoad() {
     ui::pinEdgeToSuperviewEdge(*volumeBar_, ui::Edge::Top, kCastControlMargin);
     ui::pinEdgeToSuperviewEdge(*volumeBar_, ui::Edge::Right, kCastControlMargin);
     ui::setDimension(*volumeBar_, ui::Dimension::Width, kCastVolumeBarWidth);
+    // A long title gives way before the volume bar rather than running under it.
+    ui::pinEdge(*assetPrimaryTitle_, ui::Edge::Right, ui::Edge::Left, *volumeBar_, -kCastControlMargin, ui::LayoutRelation::LessOrEqual);
     for (ui::View* view : std::initializer_list<ui::View*>{pauseButton_.get(), rewindButton_.get(), currentTimeLabel_.get(),
                                                           remainingTimeLabel_.get()}) {
         ui::alignAxis(*view, ui::Axis::Horizontal, *seekbar_);

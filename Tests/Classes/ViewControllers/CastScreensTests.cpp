@@ -226,6 +226,14 @@ TEST(CastRemoteControl, TheTabletPageHostsTheRemoteInItsHero) {
         f.shell.settle();
         EXPECT_EQ(remote->assetPrimaryTitle()->text(), *f.shell.chromecast->state().value().title);
         EXPECT_EQ(remote->assetPrimaryTitle()->alpha(), 1);
+        // A long title gives way before the volume bar.
+        auto longTitle = f.shell.chromecast->state().value();
+        longTitle.title = "A Programme Whose Title Runs On Far Past The Volume Bar Of The Remote";
+        f.shell.chromecast->state().set(longTitle);
+        f.shell.settle();
+        ASSERT_EQ(page->chromecastVC(), remote);
+        EXPECT_EQ(remote->assetPrimaryTitle()->text(), *longTitle.title);
+        EXPECT_LE(remote->assetPrimaryTitle()->frame().maxX(), remote->volumeBar()->frame().minX() - 8 + 0.5);
 
         f.shell.clock.advance(3);
         platform::RunLoop::main().runUntilIdle();
