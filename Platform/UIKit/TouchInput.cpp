@@ -7,11 +7,23 @@
 
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/UIKit/ControlEvents.hpp"
+#include "Platform/UIKit/ScrollView.hpp"
+#include "Platform/UIKit/Slider.hpp"
 #include "Platform/UIKit/TapGestureRecognizer.hpp"
 
 namespace platform::ui {
 
 namespace {
+
+// A finger that comes down on a slider's thumb (or within the slider's slop around it) drags the
+// thumb, as on the platform, so the scroll views around the slider do not take that drag.
+bool fingerOnSliderThumb(Control& control, Point pointInControl) {
+    auto* slider = dynamic_cast<Slider*>(&control);
+    if (!slider) return false;
+    const Point thumb = slider->thumbCenterForValue(slider->value());
+    const double half = Slider::kThumbSize / 2 + 10;
+    return Rect(thumb.x - half, thumb.y - half, 2 * half, 2 * half).containsPoint(pointInControl);
+}
 bool isWinning(GestureRecognizer::State state) {
     return state == GestureRecognizer::State::Began || state == GestureRecognizer::State::Changed ||
            state == GestureRecognizer::State::Ended;
@@ -239,6 +251,11 @@ TouchSequence TouchInput::touchDown(View& view, Point pointInView, int tapCount)
             // A control takes taps on itself before its ancestors' tap recognisers see them.
             if (targetControl && current != targetControl && !current->isDescendantOf(targetControl) &&
                 dynamic_cast<TapGestureRecognizer*>(recognizer.get())) {
+                continue;
+            }
+            if (auto* scrollView = dynamic_cast<ScrollView*>(current); scrollView && targetControl &&
+                recognizer.get() == &scrollView->panGestureRecognizer() &&
+                fingerOnSliderThumb(*targetControl, touch.locationInView(targetControl))) {
                 continue;
             }
             if (auto delegate = recognizer->delegate(); delegate && !delegate->shouldReceiveTouch(*recognizer, touch)) {

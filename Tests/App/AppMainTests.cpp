@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "App/AppMain.hpp"
+#include "Classes/Chromecast/ChromecastDeviceConnection.hpp"
 #include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/Session/QXSessionUtils.hpp"
 #include "Classes/Configuration/QXUrlRegistry.hpp"
@@ -23,6 +24,9 @@
 #include "Platform/UIKit/Image.hpp"
 #include "Tests/Classes/ViewControllers/ShellHarness.hpp"
 #include "Tests/Support/ProcessState.hpp"
+#include "Platform/Cast/DeviceScanner.hpp"
+#include "Tools/StandIn/CastReceiverStandIn.hpp"
+#include "Tools/StandIn/PlaybackServices.hpp"
 #include "Tools/StandIn/StandInServer.hpp"
 
 namespace nqv {
@@ -390,6 +394,69 @@ TEST(AppMainTests, AnEpisodeChosenOnItsSeriesScreenPlays) {
     EXPECT_GT(times.back(), times.front()) << run.printed;
     EXPECT_GT(coloursIn(shot), 3u) << "the controls are drawn";
     std::filesystem::remove(shot);
+}
+
+// The cast remote's elapsed times, in seconds, in the order the outline showed them.
+std::vector<int> castRemoteElapsedTimesShown(const std::string& printed) {
+    std::vector<int> seconds;
+    const std::regex remote("(\\d\\d):(\\d\\d) +\\[\\d+\\] seek +\\d\\d:\\d\\d");
+    for (auto it = std::sregex_iterator(printed.begin(), printed.end(), remote); it != std::sregex_iterator(); ++it) {
+        seconds.push_back(std::stoi((*it)[1]) * 60 + std::stoi((*it)[2]));
+    }
+    return seconds;
+}
+
+// A signed-in viewer casts: the cast button lists the receiver, a tap connects, a programme's
+// details page plays it on the receiver and shows the remote with the receiver's position moving
+// on, a volume button steps the receiver's volume, and after "Disconnect" the page plays locally.
+// The run uses a stand-in and a receiver of the test's own, so that the receiver can be asked
+// what it was sent.
+TEST(AppMainTests, ATitleIsCastFromItsDetailsPageAndTheRemoteFollowsTheReceiver) {
+    for (const char* device : {"phone", "tablet"}) {
+        SCOPED_TRACE(device);
+        testing::storeViewerToken();
+        standin::StandInServer service;
+        ASSERT_TRUE(service.start());
+        standin::CastReceiverStandIn::Options options;
+        options.applicationIDs = {kNQVChromecastID, kNQVChromecastIDQA, kNQVChromecastIDDev};
+        auto playback = std::make_shared<standin::PlaybackServices>(standin::StandInServer::defaultDataDirectory());
+        options.programmeRuntime = [playback](const std::string& programme) { return playback->runtimeOf(programme); };
+        standin::CastReceiverStandIn receiver(options);
+        ASSERT_TRUE(receiver.start());
+        platform::cast::setConfiguredDevices({receiver.device()});
+        const float volumeBefore = receiver.volume();
+        const auto shot = std::filesystem::temp_directory_path() / ("nqvqx-cast-remote-" + std::string(device) + ".png");
+        std::filesystem::remove(shot);
+
+        const auto run = runEntry(service.port(), kRegion_US,
+                                  "tap \"cast\"\ntap \"Stand-in Receiver\"\nwait 2\nback\n"
+                                  "tap \"A to Z\"\ntap \"TV-MA\"\ntap \"RemoteImageView\"\nwait 1\nshot " + shot.string() +
+                                      "\nwait 4\nvolume up\ntap \"cast\"\ntap \"Disconnect\"\nback\n"
+                                      "tap \"RemoteImageView\"\n",
+                                  {"--device", device});
+        QXSessionUtils::deleteDeviceRegistrationToken();
+        platform::cast::setConfiguredDevices({});
+
+        EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+        const auto listed = run.printed.find("> tap \"cast\"\n");
+        ASSERT_NE(listed, std::string::npos) << run.printed;
+        EXPECT_TRUE(printedHas(run.printed.substr(listed), "] Stand-in Receiver \u00B7 NQV QX Cast Stand-in\n")) << run.printed;
+        EXPECT_EQ(receiver.lastLoad()["media"]["contentId"], "MZ01");
+        const auto times = castRemoteElapsedTimesShown(run.printed);
+        ASSERT_GE(times.size(), 2u) << run.printed;
+        EXPECT_GT(times.back(), times.front()) << run.printed;
+        EXPECT_GT(coloursIn(shot), 3u) << "the remote is drawn";
+        EXPECT_NEAR(receiver.volume(), volumeBefore + 0.1f, 1e-4) << "volume up steps the receiver's volume";
+
+        // Disconnected, the hero plays the programme on this device.
+        const auto disconnected = run.printed.find("> tap \"Disconnect\"\n");
+        ASSERT_NE(disconnected, std::string::npos) << run.printed;
+        const std::string after = run.printed.substr(disconnected);
+        EXPECT_TRUE(castRemoteElapsedTimesShown(after).empty()) << after;
+        EXPECT_FALSE(elapsedTimesShown(after, "Abyss Line").empty()) << after;
+        receiver.stop();
+        std::filesystem::remove(shot);
+    }
 }
 
 // A signed-in viewer chooses a title of the A to Z list: the player screen plays it. A tap shows

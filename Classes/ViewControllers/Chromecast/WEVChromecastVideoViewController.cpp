@@ -116,6 +116,8 @@ void WEVChromecastVideoViewController::viewDidLoad() {
     ui::pinEdgeToSuperviewEdge(*volumeBar_, ui::Edge::Top, kCastControlMargin);
     ui::pinEdgeToSuperviewEdge(*volumeBar_, ui::Edge::Right, kCastControlMargin);
     ui::setDimension(*volumeBar_, ui::Dimension::Width, kCastVolumeBarWidth);
+    // A long title gives way before the volume bar rather than running under it.
+    ui::pinEdge(*assetPrimaryTitle_, ui::Edge::Right, ui::Edge::Left, *volumeBar_, -kCastControlMargin, ui::LayoutRelation::LessOrEqual);
     for (ui::View* view : std::initializer_list<ui::View*>{pauseButton_.get(), rewindButton_.get(), currentTimeLabel_.get(),
                                                           remainingTimeLabel_.get()}) {
         ui::alignAxis(*view, ui::Axis::Horizontal, *seekbar_);
@@ -130,6 +132,18 @@ void WEVChromecastVideoViewController::viewDidLoad() {
 
     const auto state = manager ? manager->state().value() : ChromecastStateDataModel{};
     transitionInAssetPrimaryTitle(state.title.value_or(""), state.subtitle.value_or(""));
+    // The cast state learns the item before its titles, and the details page makes this screen as
+    // soon as the item matches: titles that arrive later fade in too, or the remote keeps none.
+    if (manager) {
+        bindings_ += manager->state().observe([weak](const ChromecastStateDataModel& next) {
+            auto self = weak.lock();
+            if (!self) return;
+            const auto primary = next.title.value_or(""), secondary = next.subtitle.value_or("");
+            if (primary.empty() && secondary.empty()) return;
+            if (primary == self->assetPrimaryTitle_->text() && secondary == self->assetSecondaryTitle_->text()) return;
+            self->transitionInAssetPrimaryTitle(primary, secondary);
+        });
+    }
 
     bindings_ += player_->formattedPlaybackPosition().observe([weak](const std::string& text) {
         if (auto self = weak.lock()) self->currentTimeLabel_->setText(text);

@@ -189,6 +189,107 @@ TEST(CastRemoteControl, APlayedMovieCastsAndItsPageShowsTheRemoteInPlaceOfTheHer
     EXPECT_NE(page->thumbnail()->superview(), nullptr);
 }
 
+// The tablet page hosts the remote in its hero's place too, at the hero's size, and lets it go
+// with the page.
+TEST(CastRemoteControl, TheTabletPageHostsTheRemoteInItsHero) {
+    CastScreensFixture f(platform::UserInterfaceIdiom::Pad);
+    testing::signInWithStoredToken(*f.shell.context);
+    f.connect();
+    std::weak_ptr<WEVChromecastVideoViewController> weakRemote;
+    {
+        auto page = f.castMovieFromItsPage<TabletAssetDetailsViewController>("M600");
+        ASSERT_NE(page, nullptr);
+        auto remote = page->chromecastVC();
+        ASSERT_NE(remote, nullptr);
+        weakRemote = remote;
+        EXPECT_EQ(remote->parentViewController(), page);
+        EXPECT_EQ(page->thumbnail()->superview(), nullptr);
+        ASSERT_NE(remote->view()->superview(), nullptr);
+        f.shell.settle();
+        const auto hero = remote->view()->superview()->bounds();
+        EXPECT_EQ(remote->view()->frame().size, hero.size);
+        EXPECT_GT(hero.width(), 0);
+        // Its controls sit inside the hero, the seek bar between the two times.
+        for (const auto& control : std::vector<std::shared_ptr<ui::View>>{remote->seekbar(), remote->volumeBar(), remote->pauseButton(),
+                                                                          remote->currentTimeLabel(), remote->remainingTimeLabel()}) {
+            const auto frame = control->frame();
+            EXPECT_GE(frame.minX(), 0) << control->accessibilityIdentifier();
+            EXPECT_LE(frame.maxX(), hero.width() + 0.5) << control->accessibilityIdentifier();
+            EXPECT_LE(frame.maxY(), hero.height() + 0.5) << control->accessibilityIdentifier();
+        }
+        EXPECT_GT(remote->seekbar()->frame().width(), 0);
+        EXPECT_LE(remote->currentTimeLabel()->frame().maxX(), remote->seekbar()->frame().minX());
+        EXPECT_GE(remote->remainingTimeLabel()->frame().minX(), remote->seekbar()->frame().maxX());
+
+        // The titles reach the cast state after the item that made the page show the remote.
+        ASSERT_TRUE(testing::runUntil([&] { return f.shell.chromecast->state().value().title.has_value(); }, 10));
+        f.shell.settle();
+        EXPECT_EQ(remote->assetPrimaryTitle()->text(), *f.shell.chromecast->state().value().title);
+        EXPECT_EQ(remote->assetPrimaryTitle()->alpha(), 1);
+        // A long title gives way before the volume bar.
+        auto longTitle = f.shell.chromecast->state().value();
+        longTitle.title = "A Programme Whose Title Runs On Far Past The Volume Bar Of The Remote";
+        f.shell.chromecast->state().set(longTitle);
+        f.shell.settle();
+        ASSERT_EQ(page->chromecastVC(), remote);
+        EXPECT_EQ(remote->assetPrimaryTitle()->text(), *longTitle.title);
+        EXPECT_LE(remote->assetPrimaryTitle()->frame().maxX(), remote->volumeBar()->frame().minX() - 8 + 0.5);
+
+        f.shell.clock.advance(3);
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_NEAR(remote->seekbar()->value(), f.shell.chromecast->normalizedPosition(), 1e-6);
+        EXPECT_GT(remote->seekbar()->value(), 0);
+
+        f.shell.root->topNavigationController().popViewController(ui::Animated::No);
+        f.shell.settle();
+    }
+    EXPECT_TRUE(weakRemote.expired()) << "the remote went with its page";
+}
+
+// A finger on the seek bar stops it following the receiver; the place it lets go of is where the
+// receiver seeks to, and the bar follows the receiver again once the seek is answered.
+TEST(CastRemoteControl, DraggingTheSeekBarSeeksTheReceiverWhereTheFingerLifts) {
+    CastScreensFixture f;
+    testing::signInWithStoredToken(*f.shell.context);
+    f.connect();
+    auto page = f.castMovieFromItsPage<PhoneAssetDetailsViewController>("M600");
+    ASSERT_NE(page, nullptr);
+    auto remote = page->chromecastVC();
+    ASSERT_NE(remote, nullptr);
+    f.shell.settle();
+    f.shell.clock.advance(2);
+    platform::RunLoop::main().runUntilIdle();
+    auto& bar = *remote->seekbar();
+    ASSERT_GT(bar.bounds().width(), 0);
+    const double duration = f.shell.chromecast->duration();
+    ASSERT_GT(duration, 0);
+
+    // Down on the thumb: locked, and the display link no longer moves the bar.
+    const ui::Point thumb = bar.thumbCenterForValue(bar.value());
+    auto finger = ui::TouchInput::touchDown(bar, thumb);
+    EXPECT_EQ(remote->seekLockCount(), 1u);
+    ASSERT_TRUE(remote->displayLink()->isPaused());
+    finger.moveTo(bar.thumbCenterForValue(0.5));
+    const double held = bar.value();
+    EXPECT_NEAR(held, 0.5, 1e-6);
+    f.shell.clock.advance(2);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_DOUBLE_EQ(bar.value(), held) << "the receiver's position does not move the bar under a finger";
+
+    finger.lift();
+    ASSERT_TRUE(testing::runUntil([&] { return remote->seekLockCount() == 0; }, 10));
+    EXPECT_FALSE(remote->displayLink()->isPaused());
+    EXPECT_NEAR(f.receiver.streamPosition(), bar.value() * duration, 5);
+    EXPECT_NEAR(f.shell.chromecast->normalizedPosition(), held, 0.01);
+
+    // An unlock too many is refused and does not unbalance the next drag.
+    remote->unlockSeekbar();
+    EXPECT_EQ(remote->seekLockCount(), 0u);
+    f.shell.clock.advance(2);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_NEAR(bar.value(), f.shell.chromecast->normalizedPosition(), 1e-6);
+}
+
 TEST(CastRemoteControl, TimeTextsAndRefreshRates) {
     struct TimeCase {
         double seconds;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "Platform/Cast/DeviceManager.hpp"
 #include "Platform/Dispatch/RunLoop.hpp"
@@ -37,8 +39,12 @@ struct InteropChannel : CastChannel {
 
 TEST(CastInterop, TalksToTheCastv2PackagesReceiver) {
     const std::filesystem::path tool = std::filesystem::path(NQV_SOURCE_DIR) / "Tools/CastInterop";
-    if (!std::filesystem::exists(tool / "node_modules/castv2") || std::system("command -v node >/dev/null 2>&1") != 0)
+    if (!std::filesystem::exists(tool / "node_modules/castv2") || std::system("command -v node >/dev/null 2>&1") != 0) {
+        // CI installs the peer; a missing one there is a broken setup, not a reason to pass.
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true") FAIL() << "the castv2 peer is not installed in CI (scripts/setup installs it)";
         GTEST_SKIP() << "the castv2 peer is not installed (scripts/setup installs it)";
+    }
     auto identity = TLSIdentity::makeSelfSigned("interop");
     const auto directory = std::filesystem::temp_directory_path() / ("nqv-cast-interop-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);

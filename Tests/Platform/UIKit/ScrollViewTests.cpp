@@ -9,6 +9,7 @@
 
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/UIKit/ScrollView.hpp"
+#include "Platform/UIKit/Slider.hpp"
 #include "Platform/UIKit/TouchInput.hpp"
 #include "Platform/UIKit/Window.hpp"
 
@@ -138,6 +139,22 @@ TEST_F(ScrollViewTest, ADisabledScrollViewIgnoresDrags) {
     TouchInput::drag(*scroll, {160, 400}, {0, -300});
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
     EXPECT_TRUE(delegate->calls.empty());
+}
+
+// A finger on a slider's thumb drags the thumb and the page stays; one on the slider's track away
+// from the thumb scrolls the page.
+TEST_F(ScrollViewTest, ASliderThumbKeepsItsDragFromTheScrollView) {
+    auto slider = std::make_shared<Slider>(Rect(20, 100, 280, 31));
+    scroll->addSubview(slider);
+    const Point thumb = slider->convertPointTo(slider->thumbCenterForValue(0), scroll.get());
+    TouchInput::drag(*scroll, thumb, {140, -40});
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+    EXPECT_GT(slider->value(), 0.3);
+
+    slider->setValue(0);
+    TouchInput::drag(*scroll, slider->convertPointTo({260, 15}, scroll.get()), {0, -100});
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 100}));
 }
 
 }  // namespace
