@@ -245,6 +245,21 @@ TEST(TabletSearch, EachTitleSitsBesideTheFirstTileOfItsSection) {
     EXPECT_EQ(ShellHarness::topClass(*shell.root->searchVC()), "PagedContentViewController");
 }
 
+TEST(TabletSearch, ASearchThatFindsNothingLeavesNoSectionsAndSaysSo) {
+    ShellHarness shell(platform::UserInterfaceIdiom::Pad);
+    auto screen = searchScreensOpen<TabletSearchViewController>(shell);
+    ASSERT_NE(screen, nullptr);
+    searchScreensType(shell, "Crossing");
+    shell.settle();
+    ASSERT_EQ(screen->collectionView()->numberOfSections(), 2);
+    screen->searchBar()->setText("zzyzx");
+    shell.settle();
+    ASSERT_TRUE(screen->searchResults());
+    EXPECT_TRUE(screen->searchResults()->empty());
+    EXPECT_EQ(screen->collectionView()->numberOfSections(), 0);
+    EXPECT_DOUBLE_EQ(screen->noTitlesFoundLabel()->alpha(), 1);
+}
+
 // The root menu comes with the application, so the stand-in cannot fail it; a bundle whose menu
 // document is gone gives an empty menu, and the rows still show, in sections by name.
 TEST(TabletSearch, WithoutItsMenuDocumentTheRowsStillShowInSectionsByName) {
