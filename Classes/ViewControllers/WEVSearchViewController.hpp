@@ -68,8 +68,12 @@ public:
     const std::shared_ptr<platform::ui::SearchBar>& searchBar() const { return searchBar_; }
     const std::shared_ptr<platform::ui::ActivityIndicatorView>& loadingIndicator() const { return loadingIndicator_; }
     const std::shared_ptr<NQVLabel>& noTitlesFoundLabel() const { return noTitlesFoundLabel_; }
-    // The notice of the last failed search while it is on screen.
-    std::shared_ptr<platform::ui::Label> errorNotice() const { return errorNotice_.lock(); }
+    // The notice of the last failed search while it is on screen (whoever still holds the label
+    // once it has faded out does not keep it on screen).
+    std::shared_ptr<platform::ui::Label> errorNotice() const {
+        auto notice = errorNotice_.lock();
+        return notice && notice->superview() ? notice : nullptr;
+    }
     std::vector<std::string> metricsPathItems() const { return {"Search"}; }
 
 protected:

@@ -10,6 +10,8 @@ using namespace platform::ui;
 
 WEVLeftImageCell::WEVLeftImageCell() {
     setSelectionStyle(TableViewCellSelectionStyle::None);
+    // The texts are light (stylesheet): the cell shows its table's dark ground.
+    setBackgroundColor(Color::clear());
     View& content = contentView();
     content.setClipsToBounds(true);
     setClipsToBounds(true);
@@ -32,6 +34,9 @@ WEVLeftImageCell::WEVLeftImageCell() {
     pinEdgeToSuperviewEdge(*contentImageView_, Edge::Top);
     pinEdgeToSuperviewEdge(*contentImageView_, Edge::Left);
     pinEdgeToSuperviewEdge(*contentImageView_, Edge::Bottom, NQVLayout::tableCellVerticalSpacing());
+    // Until a row gives its image's template, a 16:9 picture frame, so that a row without a
+    // picture of a known kind keeps its texts where the others have them.
+    imageAspectConstraint_ = matchDimension(*contentImageView_, Dimension::Width, Dimension::Height, *contentImageView_, 0, 16.0 / 9);
 
     pinEdgeToSuperviewEdge(*titleLabel_, Edge::Top, 8);
     pinEdge(*titleLabel_, Edge::Left, Edge::Right, *contentImageView_, 8);

@@ -573,5 +573,48 @@ TEST(AppMainTests, FromHomeTheCategorySlideshowAndSeriesScreensShow) {
     }
 }
 
+// A viewer signs in (by typed commands on the phone, with a stored registration on the tablet),
+// finds a film by typing into search, opens its details page and adds it to the watchlist, which
+// then lists it; Clear All empties the list. Each step's picture is drawn (not blank).
+TEST(AppMainTests, ASearchedTitleAddedFromItsDetailsPageIsOnTheWatchlistUntilClearAll) {
+    for (const char* device : {"phone", "tablet"}) {
+        SCOPED_TRACE(device);
+        QXSessionUtils::deleteDeviceRegistrationToken();
+        const bool typedSignIn = std::string(device) == "phone";
+        if (!typedSignIn) testing::storeViewerToken();
+        const auto shots = std::filesystem::temp_directory_path() / ("nqvqx-watchlist-walk-" + std::string(device));
+        std::filesystem::create_directories(shots);
+        const std::vector<std::string> steps = {"search", "details", "watchlist", "cleared"};
+        const auto shot = [&](int step) { return "shot " + (shots / (steps[step] + ".png")).string() + "\n"; };
+        const std::string signIn = typedSignIn ? "tap 1\ntap \"Sign In\"\ntap \"United States\"\ntap \"Cable Co\"\ntap 3\n"
+                                                 "type viewer\ntap 4\ntype secret\ntap \"Sign In\"\nwait 1\n"
+                                               : "";
+        const auto run = runEntry(std::nullopt, kRegion_US,
+                                  signIn + "tap \"search\"\ntype Abyss\n" + shot(0) +
+                                      "tap \"Abyss Line\"\ntap \"ADD TO WATCHLIST\"\nwait 1\n" + shot(1) +
+                                      "tap \"search\"\ntap \"Cancel\"\ntap \"menu\"\ntap \"Watchlist\"\nwait 1\n" + shot(2) +
+                                      "tap \"Edit\"\ntap \"Clear All\"\ntap \"YES\"\nwait 1\n" + shot(3),
+                                  {"--device", device});
+        QXSessionUtils::deleteDeviceRegistrationToken();
+
+        EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+        const auto& printed = run.printed;
+        // The result row, then the details page with its watchlist button turned.
+        EXPECT_TRUE(printedHas(printed, "> type Abyss\n== [] ==\n[1] Cancel\n")) << printed;
+        EXPECT_TRUE(printedHas(printed, "] REMOVE FROM WATCHLIST\n")) << printed;
+        const auto listed = printed.find("> tap \"Watchlist\"\n== Watchlist ==");
+        const auto cleared = printed.find("> tap \"YES\"\n== Watchlist ==");
+        ASSERT_NE(listed, std::string::npos) << printed;
+        ASSERT_NE(cleared, std::string::npos) << printed;
+        const std::string watchlist = printed.substr(listed, printed.find("> ", listed + 2) - listed);
+        EXPECT_TRUE(printedHas(watchlist, "] Abyss Line")) << watchlist;
+        const std::string empty = printed.substr(cleared);
+        EXPECT_TRUE(printedHas(empty, "No items in your watchlist")) << empty;
+        EXPECT_FALSE(printedHas(empty, "] Abyss Line")) << empty;
+        for (const auto& step : steps) EXPECT_GT(coloursIn(shots / (step + ".png")), 3u) << step;
+        std::filesystem::remove_all(shots);
+    }
+}
+
 }  // namespace
 }  // namespace nqv

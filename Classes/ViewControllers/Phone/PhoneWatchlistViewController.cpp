@@ -45,7 +45,10 @@ void PhoneWatchlistViewController::viewDidLoad() {
     });
     editButton_->setEnabled(false);
 
+    // Dark like every screen: the rows' texts are light.
+    view()->setBackgroundColor(ui::Color::black());
     tableView_ = ui::makeAutoLayoutView<ui::TableView>();
+    tableView_->setBackgroundColor(ui::Color::clear());
     view()->addSubview(tableView_);
     ui::pinToTopLayoutGuide(*tableView_, topLayoutGuide(), 0);
     ui::pinEdgeToSuperviewEdge(*tableView_, ui::Edge::Left, 0);
@@ -58,6 +61,7 @@ void PhoneWatchlistViewController::viewDidLoad() {
 
     noItemsMessage_ = ui::makeAutoLayoutView<NQVLabel>();
     noItemsMessage_->setLabelType(20);
+    noItemsMessage_->setTextColor(ui::Color::whiteColor());
     noItemsMessage_->setTextAlignment(ui::TextAlignment::Center);
     noItemsMessage_->setText(platform::localizedString("No items in your watchlist"));
     view()->addSubview(noItemsMessage_);

@@ -64,8 +64,11 @@ void TabletWatchlistViewController::viewDidLoad() {
     });
     editButton_->setEnabled(false);
 
+    // Dark like every screen: the tiles' titles are light.
+    view()->setBackgroundColor(ui::Color::black());
     noItemsMessage_ = ui::makeAutoLayoutView<NQVLabel>();
     noItemsMessage_->setLabelType(20);
+    noItemsMessage_->setTextColor(ui::Color::whiteColor());
     noItemsMessage_->setTextAlignment(ui::TextAlignment::Center);
     noItemsMessage_->setText(platform::localizedString("No items in your watchlist"));
     noItemsView_ = ui::makeAutoLayoutView<ui::View>();

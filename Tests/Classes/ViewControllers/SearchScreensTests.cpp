@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Classes/ViewControllers/PhoneSearchViewController.hpp"
 #include "Classes/ViewControllers/TabletSearchSectionView.hpp"
 #include "Classes/ViewControllers/TabletSearchViewController.hpp"
@@ -158,9 +160,7 @@ TEST(SearchScreen, EmptyOrRepeatedTextSendsNothingAndABlankIsSearched) {
     EXPECT_DOUBLE_EQ(screen->noTitlesFoundLabel()->alpha(), 0);
 }
 
-// FIXME: the notice stays in the view tree after its fade-out has run on the virtual clock; find
-// whether the fade's completion or the test's clock steps are at fault.
-TEST(SearchScreen, DISABLED_AFailedSearchKeepsTheRowsAndShowsItsNoticeForAMoment) {
+TEST(SearchScreen, AFailedSearchKeepsTheRowsAndShowsItsNoticeForAMoment) {
     ShellHarness shell;
     auto screen = searchScreensOpen<PhoneSearchViewController>(shell);
     ASSERT_NE(screen, nullptr);
@@ -173,16 +173,19 @@ TEST(SearchScreen, DISABLED_AFailedSearchKeepsTheRowsAndShowsItsNoticeForAMoment
     auto notice = screen->errorNotice();
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->superview(), screen->view().get());
+    EXPECT_DOUBLE_EQ(notice->alpha(), 1);
     EXPECT_EQ(screen->previousSearch().value_or(""), "Crossing");
     EXPECT_EQ(screen->searchResults()->size(), 2u);
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
-    // In for 0.2 s, a second on screen, out for 0.2 s, then gone.
-    for (int step = 0; step < 8; ++step) {
-        loop.advance(0.25);
-        loop.runUntilIdle();
-    }
+    // In for 0.2 s, a second on screen, out for 0.2 s, then gone (the label held here aside).
+    loop.advance(1.35);
+    loop.runUntilIdle();
+    EXPECT_EQ(screen->errorNotice(), notice);
+    loop.advance(0.1);
+    loop.runUntilIdle();
     EXPECT_EQ(screen->errorNotice(), nullptr);
     EXPECT_EQ(notice->superview(), nullptr);
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
 }
 
 TEST(TabletSearch, SectionsFollowTheMenuWithUnknownCategoriesLast) {
@@ -242,22 +245,42 @@ TEST(TabletSearch, EachTitleSitsBesideTheFirstTileOfItsSection) {
     EXPECT_EQ(ShellHarness::topClass(*shell.root->searchVC()), "PagedContentViewController");
 }
 
-// FIXME: the shell has loaded the menu before the route fails, so the titles come from it; the
-// failure needs a context whose menu was never loaded.
-TEST(TabletSearch, DISABLED_AFailedMenuLoadStillShowsTheRowsAndTheNextResultsAskAgain) {
+TEST(TabletSearch, ASearchThatFindsNothingLeavesNoSectionsAndSaysSo) {
     ShellHarness shell(platform::UserInterfaceIdiom::Pad);
     auto screen = searchScreensOpen<TabletSearchViewController>(shell);
     ASSERT_NE(screen, nullptr);
-    StandInFixture::server().failRoute("GET", "/qx/NQV/catalog/menu");
     searchScreensType(shell, "Crossing");
     shell.settle();
-    EXPECT_FALSE(screen->sectionTitles());
-    EXPECT_EQ(screen->collectionView()->numberOfSections(), 2);
-    StandInFixture::server().clearRoute("GET", "/qx/NQV/catalog/menu");
-    screen->searchBar()->setText("harbour");
+    ASSERT_EQ(screen->collectionView()->numberOfSections(), 2);
+    screen->searchBar()->setText("zzyzx");
     shell.settle();
-    EXPECT_TRUE(screen->sectionTitles());
-    EXPECT_GE(screen->collectionView()->numberOfSections(), 1);
+    ASSERT_TRUE(screen->searchResults());
+    EXPECT_TRUE(screen->searchResults()->empty());
+    EXPECT_EQ(screen->collectionView()->numberOfSections(), 0);
+    EXPECT_DOUBLE_EQ(screen->noTitlesFoundLabel()->alpha(), 1);
+}
+
+// The root menu comes with the application, so the stand-in cannot fail it; a bundle whose menu
+// document is gone gives an empty menu, and the rows still show, in sections by name.
+TEST(TabletSearch, WithoutItsMenuDocumentTheRowsStillShowInSectionsByName) {
+    ShellHarness shell(platform::UserInterfaceIdiom::Pad);
+    auto screen = searchScreensOpen<TabletSearchViewController>(shell);
+    ASSERT_NE(screen, nullptr);
+    const auto resources = shell.process.home() / "resources-without-menu";
+    std::filesystem::copy(shell.process.originalResources(), resources, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(std::filesystem::remove(resources / "Mock" / "RootNav-iPad.json"));
+    platform::Bundle::main().setResourceDirectoryForTesting(resources);
+    searchScreensType(shell, "Crossing");
+    shell.settle();
+    ASSERT_TRUE(screen->sectionTitles());
+    EXPECT_TRUE(screen->sectionTitles()->empty());
+    auto& grid = *screen->collectionView();
+    ASSERT_EQ(grid.numberOfSections(), 2);
+    auto first = std::dynamic_pointer_cast<TabletSearchSectionView>(
+        grid.supplementaryViewForElementKind(ui::kCollectionElementKindSectionHeader, ui::IndexPath::forItem(0, 0)));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->sectionTitle()->text(), "EPISODES");
+    EXPECT_NE(grid.cellForItemAtIndexPath(ui::IndexPath::forItem(0, 1)), nullptr);
 }
 
 }  // namespace
