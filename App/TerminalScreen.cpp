@@ -84,6 +84,10 @@ struct Reader {
             std::string text;
             if (auto* label = dynamic_cast<const ui::Label*>(&node)) text = label->text();
             if (auto* textView = dynamic_cast<const ui::TextView*>(&node)) text = textView->text();
+            // A form row's field shows what was typed in it (a password as its length in bullets).
+            if (auto* field = dynamic_cast<const ui::TextField*>(&node)) {
+                text = field->isSecureTextEntry() ? std::string(field->text().size(), '*') : field->text();
+            }
             text = std::string(platform::trimmed(text));
             if (!text.empty()) joined += (joined.empty() ? "" : " \u00B7 ") + text;
             for (const auto& child : node.subviews()) self(self, *child);
