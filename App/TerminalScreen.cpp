@@ -9,6 +9,7 @@
 #include "Platform/UIKit/AlertView.hpp"
 #include "Platform/UIKit/Button.hpp"
 #include "Platform/UIKit/Control.hpp"
+#include "Platform/UIKit/Form/FormPickerView.hpp"
 #include "Platform/UIKit/GestureRecognizer.hpp"
 #include "Platform/UIKit/Label.hpp"
 #include "Platform/UIKit/NavigationBar.hpp"
@@ -136,7 +137,9 @@ struct Reader {
             }
             return;
         }
-        if (dynamic_cast<ui::TableViewCell*>(&view) || (view.isUserInteractionEnabled() && hasTapRecognizer(view))) {
+        // A picker wheel is tapped on its rows: its titles are found by text and the finger goes on them.
+        if (dynamic_cast<ui::TableViewCell*>(&view) || dynamic_cast<ui::FormPickerView*>(&view) ||
+            (view.isUserInteractionEnabled() && hasTapRecognizer(view))) {
             if (onScreen) {
                 std::string text = textsInside(view);
                 if (text.empty()) text = view.accessibilityIdentifier();

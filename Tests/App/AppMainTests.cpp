@@ -510,5 +510,19 @@ TEST(AppMainTests, TypedCommandsChangeParentalLevelsAndTheProfileThenSignOut) {
     QXSessionUtils::deleteDeviceRegistrationToken();
 }
 
+// The developer settings' picker wheel shows its rows and a row is chosen by its text, as a
+// finger would (nothing is saved without "Save").
+TEST(AppMainTests, APickerRowIsChosenByItsText) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    const auto run = runEntry(std::nullopt, kRegion_US,
+                              "tap \"menu\"\ntap \"Settings\"\nscroll down\ntap \"Environment\"\ntap \"Environment\"\ntap \"QA\"\n");
+    EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+    const auto chosen = run.printed.rfind("> tap \"QA\"");
+    ASSERT_NE(chosen, std::string::npos) << run.printed;
+    const std::string after = run.printed.substr(chosen);
+    EXPECT_TRUE(printedHas(after, "] Environment \u00B7 QA\n")) << after;
+    EXPECT_TRUE(printedHas(after, "] Prod \u00B7 QA \u00B7 Staging \u00B7 Dev\n")) << after;
+}
+
 }  // namespace
 }  // namespace nqv
