@@ -9,6 +9,7 @@
 #include "Platform/UIKit/AlertView.hpp"
 #include "Platform/UIKit/Button.hpp"
 #include "Platform/UIKit/Control.hpp"
+#include "Platform/UIKit/Form/FormPickerView.hpp"
 #include "Platform/UIKit/GestureRecognizer.hpp"
 #include "Platform/UIKit/Label.hpp"
 #include "Platform/UIKit/NavigationBar.hpp"
@@ -84,6 +85,10 @@ struct Reader {
             std::string text;
             if (auto* label = dynamic_cast<const ui::Label*>(&node)) text = label->text();
             if (auto* textView = dynamic_cast<const ui::TextView*>(&node)) text = textView->text();
+            // A form row's field shows what was typed in it (a password as its length in bullets).
+            if (auto* field = dynamic_cast<const ui::TextField*>(&node)) {
+                text = field->isSecureTextEntry() ? std::string(field->text().size(), '*') : field->text();
+            }
             text = std::string(platform::trimmed(text));
             if (!text.empty()) joined += (joined.empty() ? "" : " \u00B7 ") + text;
             for (const auto& child : node.subviews()) self(self, *child);
@@ -132,7 +137,9 @@ struct Reader {
             }
             return;
         }
-        if (dynamic_cast<ui::TableViewCell*>(&view) || (view.isUserInteractionEnabled() && hasTapRecognizer(view))) {
+        // A picker wheel is tapped on its rows: its titles are found by text and the finger goes on them.
+        if (dynamic_cast<ui::TableViewCell*>(&view) || dynamic_cast<ui::FormPickerView*>(&view) ||
+            (view.isUserInteractionEnabled() && hasTapRecognizer(view))) {
             if (onScreen) {
                 std::string text = textsInside(view);
                 if (text.empty()) text = view.accessibilityIdentifier();

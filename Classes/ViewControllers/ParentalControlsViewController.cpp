@@ -78,7 +78,10 @@ void ParentalControlsViewController::viewWillAppear(bool animated) {
     // The navigation controller's delegate dresses every screen it shows; this one has no buttons.
     setTitle(localizedString("Parental Controls"));
     navigationItem().setRightBarButtonItems({});
-    if (context() && context()->metrics()) context()->metrics()->onPage(collectMetricsPathItems());
+    // On a tablet the screen stands alone in the right column for an item made without a title,
+    // so it has no page name to record; asking anyway would throw and cut the hand-off short.
+    auto path = collectMetricsPathItems();
+    if (!path.empty() && context() && context()->metrics()) context()->metrics()->onPage(path);
     tableView_->reloadData();
 }
 

@@ -157,7 +157,11 @@ void TableViewCell::layoutSubviews() {
             if (textLabel_) textLabel_->setFrame(Rect(left, content.minY(), width, content.height()));
             break;
         case TableViewCellStyle::Value1: {
-            double detailWidth = detailTextLabel_ ? std::min(width, detailTextLabel_->intrinsicContentSize().width) : 0;
+            // The title keeps its own width; a detail too long for the rest is shortened, never
+            // drawn over the title.
+            double titleWidth = textLabel_ && !textLabel_->text().empty() ? std::min(width, textLabel_->intrinsicContentSize().width) : 0;
+            double detailRoom = std::max(0.0, width - (titleWidth > 0 ? titleWidth + kTextMargin : 0));
+            double detailWidth = detailTextLabel_ ? std::min(detailRoom, detailTextLabel_->intrinsicContentSize().width) : 0;
             if (detailTextLabel_) {
                 detailTextLabel_->setTextAlignment(TextAlignment::Right);
                 detailTextLabel_->setFrame(Rect(right - detailWidth, content.minY(), detailWidth, content.height()));

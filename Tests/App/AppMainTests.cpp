@@ -3,6 +3,7 @@
 // commands from its input and writes the snapshot; on a phone and on a tablet.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -20,6 +22,8 @@
 #include "Classes/Configuration/AppConfiguration.hpp"
 #include "Classes/Session/QXSessionUtils.hpp"
 #include "Classes/Configuration/QXUrlRegistry.hpp"
+#include "Platform/Foundation/FileLocations.hpp"
+#include "Platform/Foundation/SecureStore.hpp"
 #include "Platform/Foundation/UserDefaults.hpp"
 #include "Platform/UIKit/Image.hpp"
 #include "Tests/Classes/ViewControllers/ShellHarness.hpp"
@@ -359,6 +363,8 @@ std::vector<int> elapsedTimesShown(const std::string& printed, const std::string
 // screen, the menu has the signed-in entries, and the password never shows.
 TEST(AppMainTests, TypedCommandsSignTheViewerIn) {
     QXSessionUtils::deleteDeviceRegistrationToken();
+    // No provider list from an earlier run in this process, whose stand-in has gone.
+    testing::ProcessState::resetAll();
     const auto run = runEntry(std::nullopt, kRegion_US,
                               "tap 1\ntap \"Sign In\"\ntap \"United States\"\ntap \"Cable Co\"\ntap 3\ntype viewer\n"
                               "tap 4\ntype secret\ntap \"Sign In\"\nwait 1\ntap \"menu\"\n");
@@ -614,6 +620,109 @@ TEST(AppMainTests, ASearchedTitleAddedFromItsDetailsPageIsOnTheWatchlistUntilCle
         for (const auto& step : steps) EXPECT_GT(coloursIn(shots / (step + ".png")), 3u) << step;
         std::filesystem::remove_all(shots);
     }
+}
+
+// The files under the state folder that hold a credential: the secure store's items (the device
+// identifier aside, which names the device, not the viewer) and the cookies the jar keeps.
+std::vector<std::string> storedCredentials() {
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::SecureStore::defaultDirectory(), ignored)) {
+        const auto name = entry.path().filename().string();
+        if (name.find("udidKey") == std::string::npos) found.push_back(name);
+    }
+    std::ifstream cookies(platform::dataDirectory() / "Cookies.json");
+    if (cookies) {
+        const auto document = nlohmann::json::parse(cookies, nullptr, false);
+        if (document.is_discarded() || !document.contains("cookies")) found.push_back("Cookies.json (unreadable)");
+        else for (const auto& cookie : document["cookies"]) found.push_back("cookie " + cookie.value("name", std::string("?")));
+    }
+    return found;
+}
+
+// The viewer's whole settings walk by typed commands, against a stand-in the test runs: sign in,
+// open parental controls through the PIN pad, change two levels, change the PIN (phone), edit the
+// profile; the stand-in keeps every change. A second run signs in with the stored token and signs
+// out: the signed-out home returns and no credential is left in the state folder.
+TEST(AppMainTests, TypedCommandsChangeParentalLevelsAndTheProfileThenSignOut) {
+    for (const std::string device : {"phone", "tablet"}) {
+        SCOPED_TRACE(device);
+        const bool phone = device == "phone";
+        QXSessionUtils::deleteDeviceRegistrationToken();
+        // A first viewer on this machine: no provider remembered from the last walk's sign-in.
+        std::filesystem::remove(platform::UserDefaults::standard().filePath());
+        testing::ProcessState::resetAll();
+        standin::StandInServer standIn;
+        ASSERT_TRUE(standIn.start());
+        const auto levelsShot = std::filesystem::temp_directory_path() / ("nqvqx-levels-" + device + ".png");
+        const auto homeShot = std::filesystem::temp_directory_path() / ("nqvqx-signed-out-" + device + ".png");
+
+        const std::string signIn =
+            "tap 1\ntap \"Sign In\"\ntap \"United States\"\ntap \"Cable Co\"\ntap 3\ntype viewer\ntap 4\ntype secret\n"
+            "tap \"Sign In\"\nwait 1\n";
+        // The rows show their levels: the sub-accounts' TV is TV-PG, the primary account's movies PG-13.
+        const std::string levels = "tap \"menu\"\ntap \"Settings\"\ntap \"Parental Controls\"\ntype 1234\n"
+                                   "tap \"TV-PG\"\ntap \"TV-G - General\"\ntap \"PG-13\"\ntap \"R - Restricted\"\nwait 2\n"
+                                   "shot " + levelsShot.string() + "\n";
+        const std::string changePIN = phone ? "tap \"Change PIN\"\ntype 0427\ntype 0427\ntap \"OK\"\nback\nback\n" : "";
+        const std::string profile = phone ? "tap \"Profile\"\ntap \"NQV QX ID\"\ntype 2\ntap \"Done\"\ntap \"OK\"\n"
+                                          : "tap \"Profile\"\ntap \"NQV QX ID\"\ntype 2\ntap \"Save Changes\"\ntap \"OK\"\n";
+        const auto first = runEntry(standIn.port(), kRegion_US, signIn + levels + changePIN + profile, {"--device", device});
+        EXPECT_EQ(first.status, 0) << first.errors << first.printed;
+        EXPECT_TRUE(printedHas(first.printed, "Movies \u00B7 R - Restricted")) << first.printed;
+
+        auto& services = standIn.sessionServices();
+        auto saved = services.parentalLevelsFor("U1");
+        ASSERT_TRUE(saved) << first.printed;
+        EXPECT_EQ(saved->value("defaultSubAccountTVRating", ""), "TVG") << saved->dump();
+        EXPECT_EQ(saved->value("masterTHEARating", ""), "R") << saved->dump();
+        EXPECT_EQ(saved->value("masterTVRating", ""), "TV14") << saved->dump();
+        EXPECT_EQ(services.parentalPINFor("U1"), phone ? "427" : "1234");
+        auto profileSaved = services.profiles().savedProfile("U1");
+        ASSERT_TRUE(profileSaved) << first.printed;
+        EXPECT_EQ(profileSaved->value("displayName", ""), "viewer12");
+        EXPECT_EQ(profileSaved->value("emailAddress", ""), "viewer@mail.example");
+        EXPECT_GT(coloursIn(levelsShot), 3u);
+        EXPECT_FALSE(storedCredentials().empty()) << "signed in, the registration is stored";
+
+        // Signed out, the home screen is back (drawn into the picture, the menu closed), and its menu
+        // offers to sign in.
+        const std::string signOut = std::string("tap \"menu\"\ntap \"Settings\"\ntap \"Sign Out\"\ntap \"YES\"\n") +
+                                    (phone ? "back\n" : "tap \"Done\"\n") + "tap \"menu\"\n" + "shot " + homeShot.string() +
+                                    "\ntap \"menu\"\n";
+        const auto second = runEntry(standIn.port(), kRegion_US, signOut, {"--device", device});
+        EXPECT_EQ(second.status, 0) << second.errors << second.printed;
+        const auto shot = second.printed.find("> shot ");
+        ASSERT_NE(shot, std::string::npos) << second.printed;
+        EXPECT_TRUE(printedHas(second.printed.substr(shot), phone ? "] North Road \u00B7 TV-MA\n" : "] TV-MA \u00B7 North Road\n"))
+            << second.printed.substr(shot);
+        const std::string menu = second.printed.substr(second.printed.rfind("> tap \"menu\""));
+        EXPECT_TRUE(printedHas(menu, "] Sign In\n")) << menu;
+        EXPECT_FALSE(printedHas(menu, "] Watchlist")) << menu;
+        EXPECT_EQ(storedCredentials(), std::vector<std::string>{});
+        EXPECT_FALSE(QXSessionUtils::loadRegisterDeviceToken());
+        EXPECT_GT(coloursIn(homeShot), 3u);
+        std::filesystem::remove(levelsShot);
+        std::filesystem::remove(homeShot);
+    }
+    // The provider the walk remembered would choose itself in the next sign-in of this process.
+    std::filesystem::remove(platform::UserDefaults::standard().filePath());
+    testing::ProcessState::resetAll();
+    QXSessionUtils::deleteDeviceRegistrationToken();
+}
+
+// The developer settings' picker wheel shows its rows and a row is chosen by its text, as a
+// finger would (nothing is saved without "Save").
+TEST(AppMainTests, APickerRowIsChosenByItsText) {
+    QXSessionUtils::deleteDeviceRegistrationToken();
+    const auto run = runEntry(std::nullopt, kRegion_US,
+                              "tap \"menu\"\ntap \"Settings\"\nscroll down\ntap \"Environment\"\ntap \"Environment\"\ntap \"QA\"\n");
+    EXPECT_EQ(run.status, 0) << run.errors << run.printed;
+    const auto chosen = run.printed.rfind("> tap \"QA\"");
+    ASSERT_NE(chosen, std::string::npos) << run.printed;
+    const std::string after = run.printed.substr(chosen);
+    EXPECT_TRUE(printedHas(after, "] Environment \u00B7 QA\n")) << after;
+    EXPECT_TRUE(printedHas(after, "] Prod \u00B7 QA \u00B7 Staging \u00B7 Dev\n")) << after;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Platform/UIKit/Form/FormOptionListViewController.hpp"
 
+#include "Platform/UIKit/AutoLayout.hpp"
 #include "Platform/UIKit/Form/FormController.hpp"
 #include "Platform/UIKit/NavigationController.hpp"
 
@@ -17,9 +18,14 @@ FormOptionListViewController::FormOptionListViewController(FormField field, cons
 void FormOptionListViewController::loadView() {
     ViewController::loadView();
     table_ = std::make_shared<TableView>(view()->bounds(), TableViewStyle::Grouped);
-    table_->setAutoresizingMask(AutoresizingMask::kFlexibleWidth | AutoresizingMask::kFlexibleHeight);
+    table_->setTranslatesAutoresizingMaskIntoConstraints(false);
     table_->registerClass(ViewClass::of<TableViewCell>(), kOptionCell);
     view()->addSubview(table_);
+    // Below the bars: the first option would be drawn under the navigation bar.
+    pinToTopLayoutGuide(*table_, topLayoutGuide(), 0);
+    pinEdgeToSuperviewEdge(*table_, Edge::Left, 0);
+    pinEdgeToSuperviewEdge(*table_, Edge::Right, 0);
+    pinEdgeToSuperviewEdge(*table_, Edge::Bottom, 0);
     auto self = sharedAs<FormOptionListViewController>();
     table_->setDataSource(std::shared_ptr<TableViewDataSource>(self, static_cast<TableViewDataSource*>(self.get())));
     table_->setDelegate(std::shared_ptr<TableViewDelegate>(self, static_cast<TableViewDelegate*>(self.get())));

@@ -13,9 +13,36 @@ FormPickerView::FormPickerView(std::function<void(long)> onSelect) : View(Rect(0
 void FormPickerView::setTitles(std::vector<std::string> titles) {
     titles_ = std::move(titles);
     if (selected_ >= static_cast<long>(titles_.size())) selected_ = -1;
+    for (const auto& label : rowLabels_) label->removeFromSuperview();
+    rowLabels_.clear();
+    for (const auto& title : titles_) {
+        auto label = std::make_shared<Label>();
+        label->setText(title);
+        label->setTextAlignment(TextAlignment::Center);
+        // The finger's touch goes to the wheel, which finds the row by where it landed.
+        label->setUserInteractionEnabled(false);
+        addSubview(label);
+        rowLabels_.push_back(std::move(label));
+    }
+    updateRowColours();
+    setNeedsLayout();
 }
 
-void FormPickerView::selectRow(long row) { selected_ = row >= 0 && row < static_cast<long>(titles_.size()) ? row : -1; }
+void FormPickerView::selectRow(long row) {
+    selected_ = row >= 0 && row < static_cast<long>(titles_.size()) ? row : -1;
+    updateRowColours();
+}
+
+void FormPickerView::updateRowColours() {
+    for (std::size_t index = 0; index < rowLabels_.size(); ++index) {
+        rowLabels_[index]->setTextColor(static_cast<long>(index) == selected_ ? Color::black() : Color::gray());
+    }
+}
+
+void FormPickerView::layoutSubviews() {
+    View::layoutSubviews();
+    for (std::size_t index = 0; index < rowLabels_.size(); ++index) rowLabels_[index]->setFrame(rectForRow(static_cast<long>(index)));
+}
 
 Rect FormPickerView::rectForRow(long row) const {
     if (row < 0 || row >= static_cast<long>(titles_.size())) return Rect::null();
@@ -27,6 +54,7 @@ void FormPickerView::touchesEnded(const Touch& touch) {
     long row = static_cast<long>(std::floor(point.y / kRowHeight));
     if (row < 0 || row >= static_cast<long>(titles_.size())) return;
     selected_ = row;
+    updateRowColours();
     if (onSelect_) onSelect_(row);
 }
 

@@ -7,6 +7,8 @@
 
 #include "Classes/NQVNetworking/NQVCookieManager.hpp"
 #include "Classes/Session/ProviderLoginCredentials.hpp"
+#include "Classes/ViewControllers/ParentalControlsViewController.hpp"
+#include "Classes/ViewControllers/PasscodeViewController.hpp"
 #include "Classes/ViewControllers/PasscodeViewModel.hpp"
 #include "Classes/ViewControllers/SettingsFormViewController.hpp"
 #include "Classes/ViewControllers/TabletSettingsViewController.hpp"
@@ -254,9 +256,9 @@ TEST_F(TabletSettingsTest, TheSplitViewShowsTheListAndTheFirstEntrysScreen) {
     EXPECT_FALSE(shell.root->isNavigationBarHidden());
 }
 
-// FIXME: with the real PIN pad the split view stays on "changePasscode" after the entry promise is
-// fulfilled; the pad's own close seems to reject it first. Drive the pad with typed digits instead.
-TEST_F(TabletSettingsTest, DISABLED_APinEntryOpensThePadAsAFormSheetThenParentalControlsOnTheRight) {
+// The viewer types the account's PIN on the pad as on the keyboard: the pad checks it with the
+// stand-in, closes, and the right column shows the parental controls.
+TEST_F(TabletSettingsTest, APinEntryOpensThePadAsAFormSheetThenParentalControlsOnTheRight) {
     testing::signInWithStoredToken(*shell.context);
     auto screen = openTablet();
     ASSERT_NE(screen, nullptr);
@@ -265,14 +267,18 @@ TEST_F(TabletSettingsTest, DISABLED_APinEntryOpensThePadAsAFormSheetThenParental
     auto pad = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->modalPresentationStyle(), ui::ModalPresentationStyle::FormSheet);
-    EXPECT_EQ(ShellHarness::topClass(*pad), "PasscodeViewController");
+    auto passcode = std::dynamic_pointer_cast<PasscodeViewController>(pad->topViewController());
+    ASSERT_NE(passcode, nullptr) << ShellHarness::topClass(*pad);
     ASSERT_NE(screen->passcodeViewModel(), nullptr);
     EXPECT_TRUE(screen->passcodeViewModel()->isUpdate());
+    // No PIN proved yet in this run: the change starts by asking for the current one.
+    EXPECT_EQ(passcode->title(), "Enter PIN");
 
-    // The PIN is accepted, then the pad closes (closing it first would be a cancel).
-    screen->passcodeViewModel()->passcodeEntryPromise().fulfill();
-    pad->dismissViewController(ui::Animated::No);
+    ASSERT_TRUE(passcode->passcodeEntryTextView()->isEditing()) << "the number pad is up";
+    passcode->passcodeEntryTextView()->insertText(standin::SessionServices::kInitialPIN);
     shell.settle();
+    EXPECT_EQ(screen->passcodeViewModel()->passcodeEntryPromise().promiseState(), NQVPromise::Fulfilled);
+    EXPECT_EQ(screen->presentedViewController(), nullptr) << "the pad closed";
     EXPECT_EQ(rightScreen(*screen)->className(), "ParentalControlsViewController");
     EXPECT_EQ(screen->selectedItem()->viewType(), std::optional<std::string>("parentalControls"));
     // With parental controls shown, "passcode" asks for no PIN again.
@@ -280,6 +286,31 @@ TEST_F(TabletSettingsTest, DISABLED_APinEntryOpensThePadAsAFormSheetThenParental
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_EQ(rightScreen(*screen)->className(), "ParentalControlsViewController");
     EXPECT_EQ(screen->selectedItem()->viewType(), std::optional<std::string>("passcode"));
+
+    // The screen's own "Change PIN" comes back here: the pad starts from the PIN just proved, and
+    // the saved change shows a fresh parental-controls screen on the right.
+    auto controls = rightScreen(*screen);
+    auto changeRow = std::dynamic_pointer_cast<ParentalControlsViewController>(controls)->formController()->cellForKey("changePin");
+    ASSERT_NE(changeRow, nullptr);
+    ui::TouchInput::tap(*changeRow);
+    shell.settle();
+    pad = std::dynamic_pointer_cast<ui::NavigationController>(screen->presentedViewController());
+    ASSERT_NE(pad, nullptr);
+    passcode = std::dynamic_pointer_cast<PasscodeViewController>(pad->topViewController());
+    ASSERT_NE(passcode, nullptr);
+    EXPECT_EQ(passcode->title(), "Update PIN");
+    for (const char* digits : {"0427", "0427"}) {
+        passcode->passcodeEntryTextView()->insertText(digits);
+        shell.settle();
+    }
+    ASSERT_NE(ui::AlertCenter::shared().visibleAlert(), nullptr);
+    EXPECT_EQ(ui::AlertCenter::shared().visibleAlert()->message(), "Your new PIN has been saved.");
+    ui::AlertCenter::shared().tapButton("OK");
+    shell.settle();
+    EXPECT_EQ(testing::StandInFixture::server().sessionServices().parentalPINFor("U1"), "427");
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(rightScreen(*screen)->className(), "ParentalControlsViewController");
+    EXPECT_NE(rightScreen(*screen), controls);
 }
 
 TEST_F(TabletSettingsTest, CancellingThePadLetsTheSameEntryOpenItAgain) {

@@ -12,6 +12,7 @@
 #include "Platform/UIKit/Application.hpp"
 #include "Platform/UIKit/Form/FormController.hpp"
 #include "Platform/UIKit/Form/FormOptionListViewController.hpp"
+#include "Platform/UIKit/Label.hpp"
 #include "Platform/UIKit/Form/FormOptionPickerCell.hpp"
 #include "Platform/UIKit/Form/FormSwitchCell.hpp"
 #include "Platform/UIKit/Form/FormTextFieldCell.hpp"
@@ -209,9 +210,24 @@ TEST_F(FormControllerTest, APickerRowOffersItsOptionsOnAWheel) {
     TouchInput::tap(*picker);
     ASSERT_NE(picker->pickerView(), nullptr);
     EXPECT_EQ(picker->pickerView()->titles(), (std::vector<std::string>{"US", "LAT", "BR"}));
+    // Each row's title is drawn where the finger finds it; the chosen one stands out.
+    auto rowLabels = [&picker] {
+        std::vector<std::pair<std::string, bool>> rows;
+        picker->pickerView()->layoutIfNeeded();
+        for (const auto& view : picker->pickerView()->subviews()) {
+            auto label = std::dynamic_pointer_cast<Label>(view);
+            if (!label) continue;
+            EXPECT_EQ(label->frame(), picker->pickerView()->rectForRow(static_cast<long>(rows.size())));
+            rows.emplace_back(label->text(), label->textColor() == Color::black());
+        }
+        return rows;
+    };
+    using Rows = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(rowLabels(), (Rows{{"US", false}, {"LAT", false}, {"BR", false}}));
     TouchInput::tap(*picker->pickerView(), picker->pickerView()->rectForRow(1).center());
     EXPECT_EQ(screen->form->region.value(), "LAT");
     EXPECT_EQ(picker->detailTextLabel()->text(), "LAT");
+    EXPECT_EQ(rowLabels(), (Rows{{"US", false}, {"LAT", true}, {"BR", false}}));
 }
 
 TEST_F(FormControllerTest, AnActionRowSendsItsActionUpTheResponderChain) {
