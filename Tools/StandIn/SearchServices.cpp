@@ -89,10 +89,9 @@ std::optional<json> searchFeatureResult(const json& body) {
         result["promotionResponse"] = record;
         return result;
     }
-    record["@xsi.type"] = "featureResponse";
     result["type"] = "FEATURE";
     result["category"] = productType == "EPISODE" ? "Episodes" : "Movies";
-    result["assetResponse"] = record;
+    result["assetResponse"] = SessionServices::assetRecordOf(std::move(record));
     return result;
 }
 

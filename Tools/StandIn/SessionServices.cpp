@@ -217,10 +217,18 @@ json SessionServices::assetFor(const std::string& offeringTkey) const {
         if (feature.is_discarded()) continue;
         auto body = feature.value("/response/body"_json_pointer, json());
         if (!body.is_object() || body.value("offeringTkey", std::string()) != offeringTkey) continue;
-        body["@xsi.type"] = "featureResponse";
-        return body;
+        return assetRecordOf(std::move(body));
     }
     return nullptr;
+}
+
+json SessionServices::assetRecordOf(json detailsBody) {
+    for (const char* key : {"providerId", "advisories", "prerollUrl", "productExtras", "soundTrack", "trivia", "awards",
+                            "categoryNames", "socialResponse", "previousEpisodes", "nextEpisodes"}) {
+        detailsBody.erase(key);
+    }
+    detailsBody["@xsi.type"] = "featureResponse";
+    return detailsBody;
 }
 
 json SessionServices::trayItem(const std::string& offeringTkey, std::optional<double> percentComplete) const {
@@ -458,10 +466,7 @@ json SessionServices::catalogueAssetFor(const std::string& serviceCode, const st
         auto feature = json::parse(file, nullptr, false);
         if (!feature.is_discarded()) {
             auto body = feature.value("/response/body"_json_pointer, json());
-            if (body.is_object()) {
-                body["@xsi.type"] = "featureResponse";
-                return body;
-            }
+            if (body.is_object()) return assetRecordOf(std::move(body));
         }
     }
     return assetFor(offeringTkey);

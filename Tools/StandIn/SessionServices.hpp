@@ -43,6 +43,10 @@ public:
     // A QX ID the stand-in reports as taken.
     static constexpr const char* kTakenUsername = "taken";
 
+    // A programme's details body as the asset record lists and watchlists carry ("featureResponse"):
+    // without the fields only a details reply has, which an asset record does not know.
+    static nlohmann::json assetRecordOf(nlohmann::json detailsBody);
+
     explicit SessionServices(std::filesystem::path dataDirectory);
 
     // The reply of a session service, or none when the request is not one of them.

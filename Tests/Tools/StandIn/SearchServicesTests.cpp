@@ -62,6 +62,29 @@ TEST(SearchServicesTests, AnswersFromTheWholeCatalogueByCategory) {
     EXPECT_FALSE(search.answer(SessionRequest{"GET", "/qx/NQV/catalog/menu", "", "", ""}));
 }
 
+// A result's asset is an asset record: the fields only a details reply has (neighbours, trivia,
+// awards...) would each be an unknown field to the application's reader.
+TEST(SearchServicesTests, ResultsCarryAssetRecordsWithoutDetailsOnlyFields) {
+    SearchServices search(StandInServer::defaultDataDirectory());
+    SessionRequest request{"GET", "/qx/NQV/catalog/search", "term=crossing", "", ""};
+    auto reply = search.answer(request);
+    ASSERT_TRUE(reply);
+    auto results = nlohmann::json::parse(reply->body)["response"]["body"]["results"];
+    ASSERT_FALSE(results.empty());
+    int assets = 0;
+    for (const auto& result : results) {
+        if (!result.contains("assetResponse")) continue;
+        ++assets;
+        const auto& asset = result["assetResponse"];
+        EXPECT_EQ(asset["@xsi.type"], "featureResponse");
+        EXPECT_EQ(asset["TKey"], result["TKey"]);
+        for (const char* key : {"previousEpisodes", "nextEpisodes", "trivia", "awards", "advisories", "socialResponse"}) {
+            EXPECT_FALSE(asset.contains(key)) << result["TKey"] << " carries " << key;
+        }
+    }
+    EXPECT_GT(assets, 0);
+}
+
 TEST(SearchServicesTests, FindsATitleAddedToTheCatalogue) {
     const fs::path data = fs::temp_directory_path() / "nqv-search-services-test";
     fs::remove_all(data);
