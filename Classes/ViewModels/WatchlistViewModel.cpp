@@ -1,5 +1,6 @@
 #include "Classes/ViewModels/WatchlistViewModel.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Classes/Context/ApplicationContext.hpp"
@@ -128,6 +129,17 @@ std::string WatchlistViewModel::joinedOfferingKeys(const WatchlistRows& rows) {
         keys += *row->offeringTKey();
     }
     return keys;
+}
+
+WatchlistRows WatchlistViewModel::rowsLeftAfterRemoval(const WatchlistRows& rows, const WatchlistReply& reply) {
+    const auto confirmed = confirmedKeysOfReply(reply);
+    WatchlistRows remaining;
+    for (const auto& row : rows) {
+        const bool removed = row && row->offeringTKey() &&
+                             std::find(confirmed.begin(), confirmed.end(), *row->offeringTKey()) != confirmed.end();
+        if (!removed) remaining.push_back(row);
+    }
+    return remaining;
 }
 
 std::vector<std::string> WatchlistViewModel::confirmedKeysOfReply(const WatchlistReply& reply) {

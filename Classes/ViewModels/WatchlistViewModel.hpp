@@ -70,6 +70,8 @@ public:
     // The offering keys of the rows joined by "," as one removal asks for them (rows without a
     // key are left out).
     static std::string joinedOfferingKeys(const WatchlistRows& rows);
+    // The rows a removal reply leaves: only the keys it confirms removed leave, the rest stay.
+    static WatchlistRows rowsLeftAfterRemoval(const WatchlistRows& rows, const WatchlistReply& reply);
 
 private:
     std::optional<std::string> offeringTKey_;

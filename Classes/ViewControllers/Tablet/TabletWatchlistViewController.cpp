@@ -308,14 +308,7 @@ void TabletWatchlistViewController::deleteEntireWatchlist() {
                 auto self = weak.lock();
                 if (!self || !self->watchlistItems_) return;
                 // Only what the service confirmed leaves the screen; the rest stays.
-                const auto confirmed = WatchlistViewModel::confirmedKeysOfReply(reply);
-                WatchlistRows remaining;
-                for (const auto& row : *self->watchlistItems_) {
-                    const bool removed = row->offeringTKey() &&
-                                         std::find(confirmed.begin(), confirmed.end(), *row->offeringTKey()) != confirmed.end();
-                    if (!removed) remaining.push_back(row);
-                }
-                self->watchlistItems_ = remaining;
+                self->watchlistItems_ = WatchlistViewModel::rowsLeftAfterRemoval(*self->watchlistItems_, reply);
                 self->applyEmptyState();
                 self->collectionView_->reloadData();
                 self->setEditing(false, ui::Animated::Yes);
