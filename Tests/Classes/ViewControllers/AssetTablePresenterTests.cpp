@@ -13,6 +13,7 @@
 #include "Platform/UIKit/AlertCenter.hpp"
 #include "Platform/UIKit/AutoLayout.hpp"
 #include "Tests/Classes/Session/SessionTestEnvironment.hpp"
+#include "Tests/Support/RecordingSelection.hpp"
 
 namespace nqv::session_testing {
 namespace {
@@ -20,25 +21,6 @@ namespace {
 namespace ui = platform::ui;
 constexpr const char* kAZPath = "/qx/NQV/catalog/productbrowse/category/AZ";
 
-class RecordingSelection : public ItemSelectionDelegate {
-public:
-    void playVideo(const ItemPtr& item, bool preview, const std::shared_ptr<VideoMetricsDetails>& details) override {
-        played.push_back(item);
-        lastPreview = preview;
-        lastDetails = details;
-    }
-    void playVideoForAsset(const std::shared_ptr<VideoAssetViewModel>&, bool, const std::shared_ptr<VideoMetricsDetails>&) override {}
-    void itemSelected(const ItemPtr& item, const ItemPtr& fromItem) override { opened.emplace_back(item, fromItem); }
-    void presentLoadingIndicatorWhileProcessingPromise(const NQVPromisePtr&) override { ++indicators; }
-    ScreenPtr pushViewController(const ScreenPtr&) override { return nullptr; }
-    void popToViewController(const ScreenPtr&, bool) override {}
-
-    std::vector<ItemPtr> played;
-    bool lastPreview = true;
-    std::shared_ptr<VideoMetricsDetails> lastDetails;
-    std::vector<std::pair<ItemPtr, ItemPtr>> opened;
-    int indicators = 0;
-};
 
 class AssetTablePresenterTest : public SessionTest {
 protected:
@@ -75,7 +57,7 @@ protected:
         return total;
     }
     std::shared_ptr<ApplicationContext> context = ApplicationContext::make();
-    std::shared_ptr<RecordingSelection> selection = std::make_shared<RecordingSelection>();
+    std::shared_ptr<testing::RecordingSelection> selection = std::make_shared<testing::RecordingSelection>();
     std::shared_ptr<ui::View> host = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
 };
 

@@ -15,6 +15,7 @@
 #include "Platform/Analytics/AnalyticsTracker.hpp"
 #include "Platform/UIKit/Layer.hpp"
 #include "Tests/Classes/ViewControllers/ShellHarness.hpp"
+#include "Tests/Support/RecordingSelection.hpp"
 
 namespace nqv {
 namespace {
@@ -22,24 +23,7 @@ namespace {
 namespace ui = platform::ui;
 using testing::ShellHarness;
 
-class CategoryPageSelection : public ItemSelectionDelegate {
-public:
-    void playVideo(const ItemPtr& item, bool preview, const std::shared_ptr<VideoMetricsDetails>& details) override {
-        played.push_back(item);
-        playedPreview = preview;
-        lastDetails = details;
-    }
-    void playVideoForAsset(const std::shared_ptr<VideoAssetViewModel>&, bool, const std::shared_ptr<VideoMetricsDetails>&) override {}
-    void itemSelected(const ItemPtr& item, const ItemPtr& fromItem) override { opened.emplace_back(item, fromItem); }
-    void presentLoadingIndicatorWhileProcessingPromise(const NQVPromisePtr&) override {}
-    ScreenPtr pushViewController(const ScreenPtr&) override { return nullptr; }
-    void popToViewController(const ScreenPtr&, bool) override {}
-
-    std::vector<ItemPtr> played;
-    bool playedPreview = true;
-    std::shared_ptr<VideoMetricsDetails> lastDetails;
-    std::vector<std::pair<ItemPtr, ItemPtr>> opened;
-};
+using CategoryPageSelection = testing::RecordingSelection;
 
 std::shared_ptr<WEVNavigationMenuItem> categoryPageEntry() {
     auto entry = std::make_shared<WEVNavigationMenuItem>();
@@ -267,7 +251,7 @@ TEST_F(CategoryPageTest, TileTapsPlayOrOpenAndCarouselIntentsGoUpUnderFeatured) 
     page->tappedImageForCell(*tile);
     ASSERT_EQ(selection->played.size(), 1u);
     EXPECT_EQ(selection->played[0], entry);
-    EXPECT_FALSE(selection->playedPreview);
+    EXPECT_FALSE(selection->lastPreview);
     EXPECT_EQ(selection->lastDetails->playLocation(), NQVMetricsVideoLocationBrowseGrid);
     page->tappedMetadataForCell(*tile);
     ASSERT_EQ(selection->opened.size(), 1u);

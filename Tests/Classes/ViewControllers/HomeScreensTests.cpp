@@ -10,6 +10,7 @@
 #include "Classes/Views/PhoneContinueWatchingCell.hpp"
 #include "Platform/UIKit/Label.hpp"
 #include "Tests/Classes/ViewControllers/ShellHarness.hpp"
+#include "Tests/Support/RecordingSelection.hpp"
 
 namespace nqv {
 namespace {
@@ -19,24 +20,7 @@ using platform::ui::IndexPath;
 using testing::ShellHarness;
 namespace ui = platform::ui;
 
-class HomeScreensSelection : public ItemSelectionDelegate {
-public:
-    void playVideo(const ItemPtr& item, bool preview, const std::shared_ptr<VideoMetricsDetails>& details) override {
-        played.push_back(item);
-        lastPreview = preview;
-        lastDetails = details;
-    }
-    void playVideoForAsset(const std::shared_ptr<VideoAssetViewModel>&, bool, const std::shared_ptr<VideoMetricsDetails>&) override {}
-    void itemSelected(const ItemPtr& item, const ItemPtr& fromItem) override { opened.emplace_back(item, fromItem); }
-    void presentLoadingIndicatorWhileProcessingPromise(const NQVPromisePtr&) override {}
-    ScreenPtr pushViewController(const ScreenPtr&) override { return nullptr; }
-    void popToViewController(const ScreenPtr&, bool) override {}
-
-    std::vector<ItemPtr> played;
-    bool lastPreview = true;
-    std::shared_ptr<VideoMetricsDetails> lastDetails;
-    std::vector<std::pair<ItemPtr, ItemPtr>> opened;
-};
+using HomeScreensSelection = testing::RecordingSelection;
 
 std::vector<std::string> homeKeys(const std::optional<AggregateViewModels>& models) {
     std::vector<std::string> keys;

@@ -11,6 +11,7 @@
 #include "Platform/Analytics/AnalyticsTracker.hpp"
 #include "Tests/Classes/ViewControllers/ShellHarness.hpp"
 #include "Tests/Classes/Views/ScopedLayoutMetrics.hpp"
+#include "Tests/Support/RecordingSelection.hpp"
 
 namespace nqv {
 namespace {
@@ -19,24 +20,7 @@ namespace ui = platform::ui;
 using testing::ShellHarness;
 using testing::ScopedLayoutMetrics;
 
-class SlideShowSelection : public ItemSelectionDelegate {
-public:
-    void playVideo(const ItemPtr& item, bool preview, const std::shared_ptr<VideoMetricsDetails>& details) override {
-        played.push_back(item);
-        playedPreview = preview;
-        lastDetails = details;
-    }
-    void playVideoForAsset(const std::shared_ptr<VideoAssetViewModel>&, bool, const std::shared_ptr<VideoMetricsDetails>&) override {}
-    void itemSelected(const ItemPtr& item, const ItemPtr& fromItem) override { opened.emplace_back(item, fromItem); }
-    void presentLoadingIndicatorWhileProcessingPromise(const NQVPromisePtr&) override {}
-    ScreenPtr pushViewController(const ScreenPtr&) override { return nullptr; }
-    void popToViewController(const ScreenPtr&, bool) override {}
-
-    std::vector<ItemPtr> played;
-    bool playedPreview = true;
-    std::shared_ptr<VideoMetricsDetails> lastDetails;
-    std::vector<std::pair<ItemPtr, ItemPtr>> opened;
-};
+using SlideShowSelection = testing::RecordingSelection;
 
 std::shared_ptr<WEVNavigationMenuItem> slideShowEntry(const std::string& viewType = "slideshow") {
     auto entry = std::make_shared<WEVNavigationMenuItem>();
@@ -150,7 +134,7 @@ TEST_F(SlideShowScreenTest, ASlidePlaysFromItsImageAndOpensFromItsBottomFifth) {
     ui::TouchInput::tap(*slide->view(), ui::Point{x, height * 0.8});
     ASSERT_EQ(selection->played.size(), 1u) << "at 80 % the tap is on the image";
     EXPECT_EQ(selection->played[0], slide->item());
-    EXPECT_FALSE(selection->playedPreview);
+    EXPECT_FALSE(selection->lastPreview);
     EXPECT_EQ(selection->lastDetails->playLocation(), NQVMetricsVideoLocationCarousel);
     EXPECT_FALSE(selection->lastDetails->isPreview());
     EXPECT_TRUE(tracked.trackedStates().empty()) << "a play is passed up without a carousel choice";
