@@ -40,6 +40,8 @@ Font Font::forCharacter(char32_t character) const {
 }
 
 double Font::advance(char32_t character) const {
+    // The common case, a glyph of this face, without making a font.
+    if (auto glyph = face_->glyphIndex(character); glyph != 0 || character < 0x20) return face_->advance(glyph) * scale();
     const Font drawing = forCharacter(character);
     return drawing.face_->advance(drawing.face_->glyphIndex(character)) * drawing.scale();
 }
