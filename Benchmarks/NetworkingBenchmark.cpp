@@ -10,11 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
 #include "Platform/Net/HTTPRequestSerializer.hpp"
@@ -114,6 +117,12 @@ private:
     int completed_ = 0;
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    auto middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 // A bare libcurl multi handle driven on the calling thread, kept across passes like the client's.
@@ -200,24 +209,30 @@ void BM_SmallRepliesFromTheStandIn(benchmark::State& state) {
     auto fetchWithTransport = [&](int transfers) {
         return std::make_shared<TransportPass>(session, *request, transfers)->run();
     };
-    double clientSeconds = 0, curlSeconds = 0, transportSeconds = 0;
+    // Passes of the three kinds take turns, each kind going first as often as the others, so that
+    // a slow moment of the machine falls on all of them alike; medians leave such moments out.
+    std::vector<double> clientSeconds, curlSeconds, transportSeconds;
+    const std::function<void()> passes[] = {
+        [&] { clientSeconds.push_back(fetchWithClient(client, url, kTransfers)); },
+        [&] { curlSeconds.push_back(floor.run(kTransfers)); },
+        [&] { transportSeconds.push_back(fetchWithTransport(kTransfers)); },
+    };
+    // Each side opens its connections before it is timed.
+    fetchWithClient(client, url, kInFlight);
+    floor.run(kInFlight);
+    fetchWithTransport(kInFlight);
+    std::size_t round = 0;
     for (auto _ : state) {
-        // Each side opens its connections before it is timed.
-        fetchWithClient(client, url, kInFlight);
-        clientSeconds += fetchWithClient(client, url, kTransfers);
-        floor.run(kInFlight);
-        curlSeconds += floor.run(kTransfers);
-        fetchWithTransport(kInFlight);
-        transportSeconds += fetchWithTransport(kTransfers);
+        for (std::size_t i = 0; i < 3; ++i) passes[(round + i) % 3]();
+        ++round;
     }
-    double transfers = static_cast<double>(kTransfers) * static_cast<double>(state.iterations());
-    double clientRate = transfers / clientSeconds;
-    double curlRate = transfers / curlSeconds;
+    double clientRate = kTransfers / median(clientSeconds);
+    double curlRate = kTransfers / median(curlSeconds);
     state.counters["nqv_requests_per_second"] = clientRate;
     state.counters["curl_requests_per_second"] = curlRate;
     state.counters["nqv_to_curl_ratio"] = clientRate / curlRate;
-    state.counters["transport_to_curl_ratio"] = transfers / transportSeconds / curlRate;
+    state.counters["transport_to_curl_ratio"] = kTransfers / median(transportSeconds) / curlRate;
 }
-BENCHMARK(BM_SmallRepliesFromTheStandIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SmallRepliesFromTheStandIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 }  // namespace

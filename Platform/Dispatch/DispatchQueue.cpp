@@ -27,7 +27,9 @@ thread_local DispatchQueue* currentQueue = nullptr;
 // higher priority are taken first. A worker that runs out of jobs sleeps, except one: it spins
 // for a short while first, since hand-offs between queues come in quick succession and waking a
 // sleeping thread costs far more than a short spin. One spinner at most, so that idle workers
-// leave the cores to the network thread and the main thread; none on a single core.
+// leave the cores to the network thread and the main thread; none on a single core. Sleepers
+// are woken one at a time: the woken worker wakes the next if jobs remain, so a burst of jobs
+// costs its poster (often the network thread, which every transfer waits on) one wake-up.
 class WorkerPool {
 public:
     static WorkerPool& shared() {
@@ -42,9 +44,9 @@ public:
             std::lock_guard lock(mutex_);
             jobs_[static_cast<size_t>(priority)].push_back(std::move(job));
             queued_.fetch_add(1, std::memory_order_release);
-            // The spinner picks the job up by itself. A spinner stops spinning under the lock,
-            // so seen here it is bound to look at the queue again.
-            wake = !spinning_ && sleepers_ > 0;
+            // The spinner picks the job up by itself (it stops spinning under the lock, so seen
+            // here it is bound to look at the queue again), and so does a worker already woken.
+            wake = !spinning_ && claimWakeLocked();
         }
         if (wake) wake_.notify_one();
     }
@@ -53,7 +55,9 @@ public:
 
     void waitForChange(long seen, int milliseconds) {
         std::unique_lock lock(idleMutex_);
+        idleWaiters_.fetch_add(1);
         idle_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return outstanding_.load() != seen; });
+        idleWaiters_.fetch_sub(1);
     }
 
     static unsigned workerCount() { return std::max(2u, usableCores()); }
@@ -83,11 +87,13 @@ private:
             Task job = take();
             job();
             job = nullptr;  // release captures before the pool counts the job as finished
-            {
+            outstanding_.fetch_sub(1);
+            // Both sequentially consistent: a waiter that counted itself in after this check
+            // sees the new count before it sleeps.
+            if (idleWaiters_.load() > 0) {
                 std::lock_guard lock(idleMutex_);
-                outstanding_.fetch_sub(1);
+                idle_.notify_all();
             }
-            idle_.notify_all();
         }
     }
 
@@ -106,8 +112,9 @@ private:
                 continue;  // a job queued while spinning is seen here
             }
             ++sleepers_;
-            wake_.wait(lock, [&] { return queued_.load(std::memory_order_relaxed) > 0; });
+            wake_.wait(lock, [&] { return woken_; });
             --sleepers_;
+            woken_ = false;
             spun = false;
         }
     }
@@ -130,10 +137,17 @@ private:
             Task job = std::move(list.front());
             list.pop_front();
             long left = queued_.fetch_sub(1, std::memory_order_relaxed) - 1;
-            if (left > 0 && !spinning_ && sleepers_ > 0) wake_.notify_one();
+            if (left > 0 && !spinning_ && claimWakeLocked()) wake_.notify_one();
             return job;
         }
         return nullptr;
+    }
+
+    // Under mutex_: whether the caller is to wake a sleeper (none while one is being woken).
+    bool claimWakeLocked() {
+        if (woken_ || sleepers_ == 0) return false;
+        woken_ = true;
+        return true;
     }
 
     std::mutex mutex_;
@@ -142,9 +156,11 @@ private:
     // On one core a spinner only keeps the thread that would queue the next job off the core.
     const bool spinAllowed_ = usableCores() > 1;
     bool spinning_ = false;                 // under mutex_
+    bool woken_ = false;                    // under mutex_: a sleeper is being woken
     int sleepers_ = 0;                      // under mutex_
     std::atomic<long> queued_{0};           // written under mutex_, read by the spinner without it
     std::atomic<long> outstanding_{0};
+    std::atomic<int> idleWaiters_{0};
     std::mutex idleMutex_;
     std::condition_variable idle_;
 };

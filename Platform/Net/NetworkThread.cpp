@@ -24,6 +24,8 @@ constexpr std::size_t kIdleEasyHandles = 32;
 constexpr const char* kAcceptedEncodings = "gzip, deflate";
 // The platform's default request time-out: no progress for this long fails the request.
 constexpr long kTimeoutSeconds = 60;
+// How long an idle thread looks for new commands after delivering completions before it sleeps.
+constexpr auto kCommandSpinTime = std::chrono::microseconds(50);
 
 std::pair<std::int64_t, std::string> transportError(CURLcode code) {
     switch (code) {
@@ -87,6 +89,7 @@ struct NetworkThread::Transfer {
     URLSessionDataTaskPtr task;
     // The request of the current hop (redirects change it).
     URLRequest request;
+    bool postsFields = false;
     bool callerSetsCookies = false;
     int redirects = 0;
     // Ends every hop, redirects included.
@@ -99,6 +102,11 @@ struct NetworkThread::Transfer {
     HTTPHeaders responseHeaders;
     std::string responseBody;
     std::array<char, CURL_ERROR_SIZE> errorBuffer{};
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() { curl_slist_free_all(headerList); }
 
     static size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
         auto& transfer = *static_cast<Transfer*>(user);
@@ -139,6 +147,11 @@ struct NetworkThread::Transfer {
     }
 };
 
+struct NetworkThread::Delivery {
+    std::vector<Task> completions;
+    std::vector<std::unique_ptr<Transfer>> spent;
+};
+
 NetworkThread& NetworkThread::shared() {
     // Never destroyed: transfers may still be running while the process exits.
     static NetworkThread* instance = new NetworkThread();
@@ -153,16 +166,36 @@ NetworkThread::NetworkThread() {
     thread_.detach();
 }
 
-void NetworkThread::start(URLSessionDataTaskPtr task) { post(Command::Start, std::move(task)); }
+void NetworkThread::start(URLSessionDataTaskPtr task) {
+    if (task->state() != URLSessionDataTask::State::Running) return;  // cancelled before it started
+    auto transfer = std::make_unique<Transfer>();
+    transfer->task = task;
+    transfer->deadline = std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(task->limits().timeoutIntervalForResource));
+    transfer->request = task->currentRequest();
+    transfer->callerSetsCookies = transfer->request.headers.contains("Cookie");
+    ErrorPtr error;
+    if (!prepare(*transfer, error)) {
+        if (auto completion = task->takeCompletion(nullptr, std::nullopt, std::move(error))) {
+            task->completionQueue()->async(std::move(completion));
+        }
+        return;
+    }
+    post({Command::Start, std::move(task), std::move(transfer)});
+}
 
-void NetworkThread::cancel(URLSessionDataTaskPtr task) { post(Command::Cancel, std::move(task)); }
+void NetworkThread::cancel(URLSessionDataTaskPtr task) { post({Command::Cancel, std::move(task), nullptr}); }
 
-void NetworkThread::post(Command command, URLSessionDataTaskPtr task) {
+void NetworkThread::post(Queued queued) {
     bool wakes = false;
     {
         std::lock_guard lock(mutex_);
-        commands_.emplace_back(command, std::move(task));
-        wakes = !wakeupPending_;
+        commands_.push_back(std::move(queued));
+        commandsQueued_.store(true, std::memory_order_release);
+        // A spinning thread sees the command by itself; it stops spinning under the lock, so
+        // seen here it is bound to look at the commands again.
+        wakes = !wakeupPending_ && !spinning_;
         wakeupPending_ = true;
     }
     if (wakes) curl_multi_wakeup(multi_);
@@ -177,9 +210,36 @@ void NetworkThread::run() {
         while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
             if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
         }
-        deliverCompletions();
+        bool delivered = deliverCompletions();
+        // With nothing else in flight, the next request often follows a completion within
+        // microseconds: looking for it briefly costs less than a wake-up of this thread. With
+        // transfers in flight the poll below serves both, and a spin would only hold them up.
+        if (delivered && transfers_.empty() && spinAllowed() && awaitCommandsBriefly()) continue;
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
     }
+}
+
+bool NetworkThread::spinAllowed() {
+    // On one core a spin only keeps the thread that would post the command off the core.
+    static const bool allowed = std::thread::hardware_concurrency() > 1;
+    return allowed;
+}
+
+bool NetworkThread::awaitCommandsBriefly() {
+    {
+        std::lock_guard lock(mutex_);
+        if (!commands_.empty()) return true;
+        spinning_ = true;
+    }
+    auto until = std::chrono::steady_clock::now() + kCommandSpinTime;
+    for (int round = 0;; ++round) {
+        if (commandsQueued_.load(std::memory_order_acquire)) break;
+        if ((round & 63) == 63 && std::chrono::steady_clock::now() >= until) break;
+        __builtin_ia32_pause();
+    }
+    std::lock_guard lock(mutex_);
+    spinning_ = false;
+    return !commands_.empty();
 }
 
 void NetworkThread::complete(const URLSessionDataTaskPtr& task, HTTPResponsePtr response,
@@ -189,101 +249,39 @@ void NetworkThread::complete(const URLSessionDataTaskPtr& task, HTTPResponsePtr 
     }
 }
 
-void NetworkThread::deliverCompletions() {
-    if (completions_.empty()) return;
-    auto completions = std::move(completions_);
-    completions_.clear();
+bool NetworkThread::deliverCompletions() {
+    if (completions_.empty()) {
+        spent_.clear();
+        return false;
+    }
+    // Two lists taking turns keep their storage from pass to pass.
+    auto& completions = delivering_;
+    completions.swap(completions_);
     // One task per completion queue, each running its completions in the order they finished.
+    // The first also takes the finished transfers, which are freed off this thread.
     while (!completions.empty()) {
         auto queue = completions.front().first;
-        std::vector<Task> batch;
+        auto delivery = std::make_shared<Delivery>();
         auto rest = std::stable_partition(completions.begin(), completions.end(),
                                           [&](const auto& entry) { return entry.first != queue; });
-        for (auto it = rest; it != completions.end(); ++it) batch.push_back(std::move(it->second));
+        for (auto it = rest; it != completions.end(); ++it) delivery->completions.push_back(std::move(it->second));
         completions.erase(rest, completions.end());
-        if (batch.size() == 1) {
-            queue->async(std::move(batch.front()));
-        } else {
-            queue->async([batch = std::move(batch)] {
-                for (const auto& completion : batch) completion();
-            });
-        }
+        delivery->spent.swap(spent_);
+        queue->async([delivery = std::move(delivery)] {
+            for (const auto& completion : delivery->completions) completion();
+        });
     }
+    return true;
 }
 
 CURL* NetworkThread::takeEasyHandle() {
-    if (idleEasyHandles_.empty()) return curl_easy_init();
-    CURL* easy = idleEasyHandles_.back();
-    idleEasyHandles_.pop_back();
-    return easy;
-}
-
-void NetworkThread::returnEasyHandle(CURL* easy) {
-    if (idleEasyHandles_.size() >= kIdleEasyHandles) {
-        curl_easy_cleanup(easy);
-        return;
+    if (!idleEasyHandles_.empty()) {
+        CURL* easy = idleEasyHandles_.back();
+        idleEasyHandles_.pop_back();
+        return easy;
     }
-    curl_easy_reset(easy);
-    idleEasyHandles_.push_back(easy);
-}
-
-void NetworkThread::drainCommands() {
-    std::vector<std::pair<Command, URLSessionDataTaskPtr>> commands;
-    {
-        std::lock_guard lock(mutex_);
-        commands.swap(commands_);
-        wakeupPending_ = false;
-    }
-    for (auto& [command, task] : commands) {
-        if (command == Command::Start) {
-            begin(task);
-            continue;
-        }
-        auto found = transfers_.find(task.get());
-        if (found != transfers_.end()) {
-            // Removing a transfer that has not finished closes its connection.
-            detach(*found->second);
-            transfers_.erase(found);
-        }
-        complete(task, nullptr, std::nullopt, makeURLError(kURLErrorCancelled, "cancelled", task->originalRequest().url));
-    }
-}
-
-void NetworkThread::begin(const URLSessionDataTaskPtr& task) {
-    if (task->state() != URLSessionDataTask::State::Running) return;  // cancelled before it started
-    auto transfer = std::make_unique<Transfer>();
-    transfer->task = task;
-    transfer->deadline = std::chrono::steady_clock::now() +
-                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<double>(task->limits().timeoutIntervalForResource));
-    transfer->request = task->currentRequest();
-    transfer->callerSetsCookies = transfer->request.headers.contains("Cookie");
-    if (!attach(*transfer)) return;
-    transfers_.emplace(task.get(), std::move(transfer));
-}
-
-bool NetworkThread::attach(Transfer& transfer) {
-    const auto& request = transfer.request;
-    auto url = URL::parse(request.url);
-    if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
-        auto code = url ? kURLErrorUnsupportedURL : kURLErrorBadURL;
-        complete(transfer.task, nullptr, std::nullopt, makeURLError(code, url ? "unsupported URL" : "bad URL", request.url));
-        return false;
-    }
-    auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - std::chrono::steady_clock::now());
-    if (remaining.count() <= 0) {
-        complete(transfer.task, nullptr, std::nullopt, makeURLError(kURLErrorTimedOut, "The request timed out.", request.url));
-        return false;
-    }
-    CURL* easy = takeEasyHandle();
-    transfer.easy = easy;
-    transfer.exceededMaximumSize = false;
-    transfer.refusedAddress = false;
-    transfer.responseHeaders = {};
-    transfer.responseBody.clear();
-    transfer.errorBuffer[0] = '\0';
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    // The options every transfer shares; attach sets the rest each time.
+    CURL* easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -293,40 +291,75 @@ bool NetworkThread::attach(Transfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kTimeoutSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(remaining.count(), 1)));
-    // A declared length beyond the cap fails at once; the body callback counts decoded bytes.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.task->limits().maximumResponseSize));
-    if (transfer.redirects > 0) {
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer);
-    }
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer.data());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    return easy;
+}
 
+void NetworkThread::returnEasyHandle(CURL* easy) {
+    if (idleEasyHandles_.size() >= kIdleEasyHandles) {
+        curl_easy_cleanup(easy);
+        return;
+    }
+    // Nothing of the finished transfer may reach the next one: every pointer into it goes.
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, nullptr);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 0L);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, nullptr);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, nullptr);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, nullptr);
+    idleEasyHandles_.push_back(easy);
+}
+
+void NetworkThread::drainCommands() {
+    auto& commands = drained_;
+    {
+        std::lock_guard lock(mutex_);
+        commands.swap(commands_);
+        wakeupPending_ = false;
+        commandsQueued_.store(false, std::memory_order_relaxed);
+    }
+    for (auto& [command, task, transfer] : commands) {
+        if (command == Command::Start) {
+            begin(std::move(transfer));
+            continue;
+        }
+        auto found = transfers_.find(task.get());
+        if (found != transfers_.end()) {
+            // Removing a transfer that has not finished closes its connection.
+            detach(*found->second);
+            retire(task.get());
+        }
+        complete(task, nullptr, std::nullopt, makeURLError(kURLErrorCancelled, "cancelled", task->originalRequest().url));
+    }
+    commands.clear();
+}
+
+void NetworkThread::begin(std::unique_ptr<Transfer> transfer) {
+    // Cancelled while it was queued: the cancel command that follows completes it.
+    if (transfer->task->state() != URLSessionDataTask::State::Running) return;
+    if (!attach(*transfer)) return;
+    auto* task = transfer->task.get();
+    transfers_.emplace(task, std::move(transfer));
+}
+
+bool NetworkThread::prepare(Transfer& transfer, ErrorPtr& error) {
+    const auto& request = transfer.request;
+    auto url = URL::parse(request.url);
+    if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
+        auto code = url ? kURLErrorUnsupportedURL : kURLErrorBadURL;
+        error = makeURLError(code, url ? "unsupported URL" : "bad URL", request.url);
+        return false;
+    }
     const std::string method = lowercased(request.httpMethod);
     bool sendsBody = request.body.has_value() && method != "get" && method != "head";
-    bool postsFields = sendsBody || method == "post";
-    // libcurl sends a request again when a reused connection dies before the reply; on a fresh
-    // connection it never does, so a POST reaches the server at most once.
-    if (!isIdempotent(method)) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-    if (method == "get") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-    } else if (method == "head") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-    } else {
-        if (postsFields) {
-            // The body lives in the transfer's request until the transfer is detached.
-            const char* bytes = request.body ? request.body->data() : "";
-            auto size = request.body ? request.body->size() : 0;
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, bytes);
-        }
-        if (method != "post") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
-    }
-
+    transfer.postsFields = sendsBody || method == "post";
     curl_slist* list = nullptr;
     for (const auto& [name, value] : request.headers.fields()) {
         // libcurl writes the length of the body it actually sends.
@@ -343,9 +376,59 @@ bool NetworkThread::attach(Transfer& transfer) {
     }
     // No "Expect: 100-continue" round trip, and no content type the request did not ask for.
     list = curl_slist_append(list, "Expect:");
-    if (postsFields && !request.headers.contains("Content-Type")) list = curl_slist_append(list, "Content-Type:");
+    if (transfer.postsFields && !request.headers.contains("Content-Type")) list = curl_slist_append(list, "Content-Type:");
+    curl_slist_free_all(transfer.headerList);
     transfer.headerList = list;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    return true;
+}
+
+bool NetworkThread::attach(Transfer& transfer) {
+    const auto& request = transfer.request;
+    auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - std::chrono::steady_clock::now());
+    if (remaining.count() <= 0) {
+        complete(transfer.task, nullptr, std::nullopt, makeURLError(kURLErrorTimedOut, "The request timed out.", request.url));
+        return false;
+    }
+    CURL* easy = takeEasyHandle();
+    transfer.easy = easy;
+    transfer.exceededMaximumSize = false;
+    transfer.refusedAddress = false;
+    transfer.responseHeaders = {};
+    transfer.responseBody.clear();
+    transfer.errorBuffer[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(remaining.count(), 1)));
+    // A declared length beyond the cap fails at once; the body callback counts decoded bytes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.task->limits().maximumResponseSize));
+    if (transfer.redirects > 0) {
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Transfer::onOpenSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &transfer);
+    }
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer.data());
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+
+    const std::string method = lowercased(request.httpMethod);
+    // libcurl sends a request again when a reused connection dies before the reply; on a fresh
+    // connection it never does, so a POST reaches the server at most once.
+    if (!isIdempotent(method)) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    if (method == "get") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "head") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (transfer.postsFields) {
+            // The body lives in the transfer's request until the transfer is detached.
+            const char* bytes = request.body ? request.body->data() : "";
+            auto size = request.body ? request.body->size() : 0;
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(size));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, bytes);
+        }
+        if (method != "post") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.httpMethod.c_str());
+    }
+
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
     curl_multi_add_handle(multi_, easy);
     return true;
 }
@@ -356,8 +439,13 @@ void NetworkThread::detach(Transfer& transfer) {
         returnEasyHandle(transfer.easy);
         transfer.easy = nullptr;
     }
-    curl_slist_free_all(transfer.headerList);
-    transfer.headerList = nullptr;
+}
+
+void NetworkThread::retire(URLSessionDataTask* task) {
+    auto found = transfers_.find(task);
+    if (found == transfers_.end()) return;
+    spent_.push_back(std::move(found->second));
+    transfers_.erase(found);
 }
 
 void NetworkThread::finish(CURL* easy, CURLcode result) {
@@ -381,7 +469,7 @@ void NetworkThread::finish(CURL* easy, CURLcode result) {
         auto task = transfer.task;
         auto url = transfer.request.url;
         detach(transfer);
-        transfers_.erase(found);
+        retire(task.get());
         complete(task, nullptr, std::nullopt, makeURLError(code, description, url));
         return;
     }
@@ -400,7 +488,7 @@ void NetworkThread::finish(CURL* easy, CURLcode result) {
     auto body = std::move(transfer.responseBody);
     auto task = transfer.task;
     detach(transfer);
-    transfers_.erase(found);
+    retire(task.get());
     complete(task, std::move(response), std::move(body), nullptr);
 }
 
@@ -414,7 +502,7 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
         auto task = transfer.task;
         auto url = transfer.request.url;
         detach(transfer);
-        transfers_.erase(task.get());
+        retire(task.get());
         complete(task, nullptr, std::nullopt, makeURLError(kURLErrorHTTPTooManyRedirects, "too many HTTP redirects", url));
         return true;
     }
@@ -438,7 +526,7 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
         auto code = origin && origin->isSecure() && !target->isSecure() ? kURLErrorSecureConnectionRequired
                                                                          : kURLErrorBadServerResponse;
         detach(transfer);
-        transfers_.erase(task.get());
+        retire(task.get());
         complete(task, nullptr, std::nullopt, makeURLError(code, *refusal, url));
         return true;
     }
@@ -455,9 +543,14 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
     detach(transfer);
     transfer.request = std::move(next);
     ++transfer.redirects;
-    if (!attach(transfer)) {
-        transfers_.erase(transfer.task.get());
+    ErrorPtr error;
+    if (!prepare(transfer, error)) {
+        auto task = transfer.task;
+        retire(task.get());
+        complete(task, nullptr, std::nullopt, std::move(error));
+        return true;
     }
+    if (!attach(transfer)) retire(transfer.task.get());
     return true;
 }
 

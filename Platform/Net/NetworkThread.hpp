@@ -1,12 +1,16 @@
 #pragma once
 // The process's one network thread: it owns a libcurl multi handle and drives every transfer of
 // every session. Other threads only queue commands (start, cancel) and wake it, once per batch of
-// commands; all libcurl handles are touched on this thread alone. Easy handles are kept for the
-// next transfers, and the completions of one libcurl pass go out as one task per completion
-// queue. Made on first use and kept for the life of the process. Internal to the HTTP platform.
+// commands; all libcurl handles are touched on this thread alone. Since this one thread carries
+// every transfer, work that needs no libcurl handle stays off it: a transfer's request, header
+// list and cookies are made on the thread that starts it. Easy handles are kept, with the options
+// every transfer shares, for the next transfers, and the completions of one libcurl pass go out
+// as one task per completion queue. Made on first use and kept for the life of the process.
+// Internal to the HTTP platform.
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,33 +33,55 @@ public:
 
 private:
     struct Transfer;
+    struct Delivery;
     enum class Command { Start, Cancel };
 
+    struct Queued {
+        Command command;
+        URLSessionDataTaskPtr task;
+        std::unique_ptr<Transfer> transfer;  // Start only
+    };
+
     NetworkThread();
-    void post(Command command, URLSessionDataTaskPtr task);
+    void post(Queued queued);
     void run();
     void drainCommands();
-    void begin(const URLSessionDataTaskPtr& task);
+    void begin(std::unique_ptr<Transfer> transfer);
+    // Any thread: checks the transfer's request and makes its header list. False when the
+    // request cannot be sent; then `error` tells why.
+    static bool prepare(Transfer& transfer, ErrorPtr& error);
     bool attach(Transfer& transfer);
     void detach(Transfer& transfer);
+    // Drops the task's transfer from those in flight; it is freed with the next delivery.
+    void retire(URLSessionDataTask* task);
     void finish(CURL* easy, CURLcode result);
     bool followRedirect(Transfer& transfer);
     // Queues the task's completion for the end of this pass.
     void complete(const URLSessionDataTaskPtr& task, HTTPResponsePtr response, std::optional<std::string> data,
                   ErrorPtr error);
-    void deliverCompletions();
+    // Whether any went out.
+    bool deliverCompletions();
+    // Spins for a short while until a command is queued; whether one is.
+    bool awaitCommandsBriefly();
+    static bool spinAllowed();
     CURL* takeEasyHandle();
     void returnEasyHandle(CURL* easy);
 
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
-    std::vector<std::pair<Command, URLSessionDataTaskPtr>> commands_;
+    std::vector<Queued> commands_;
     // Set by the first command after a drain: later ones need not wake the thread again.
     bool wakeupPending_ = false;
+    // The thread is spinning for commands: posting needs no wake-up.
+    bool spinning_ = false;
+    std::atomic<bool> commandsQueued_{false};
     // Network thread only.
     std::map<URLSessionDataTask*, std::unique_ptr<Transfer>> transfers_;
     std::vector<CURL*> idleEasyHandles_;
+    std::vector<Queued> drained_;
+    std::vector<std::unique_ptr<Transfer>> spent_;
     std::vector<std::pair<DispatchQueuePtr, Task>> completions_;
+    std::vector<std::pair<DispatchQueuePtr, Task>> delivering_;
     std::thread thread_;
 };
 

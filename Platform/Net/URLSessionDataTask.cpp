@@ -64,12 +64,14 @@ Task URLSessionDataTask::takeCompletion(HTTPResponsePtr response, std::optional<
     completion_ = nullptr;
     if (!completion) return nullptr;
     if (cache_ && response && data) {
+        // The task, not copies of its request and decision: this runs on the network thread, and
+        // neither changes once the task has completed.
         return [inFlight = std::move(inFlight_), completion = std::move(completion), response = std::move(response),
-                data = std::move(*data),
-                cache = cache_, request = request_, decision = decision_, requestTime = requestTime_,
-                responseTime = cache_->now(), sentWithCookies = sentWithCookies_.load(std::memory_order_relaxed)]() mutable {
-            auto [delivered, body] = cache->replyArrived(request, decision, std::move(response), std::move(data),
-                                                         sentWithCookies, requestTime, responseTime);
+                data = std::move(*data), self = shared_from_this(), responseTime = cache_->now(),
+                sentWithCookies = sentWithCookies_.load(std::memory_order_relaxed)]() mutable {
+            auto [delivered, body] = self->cache_->replyArrived(self->request_, self->decision_, std::move(response),
+                                                                std::move(data), sentWithCookies, self->requestTime_,
+                                                                responseTime);
             completion(delivered, std::move(body), nullptr);
         };
     }

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Platform/Dispatch/RunLoop.hpp"
 #include "Platform/Net/RedirectPolicy.hpp"
@@ -173,6 +175,49 @@ TEST_F(RedirectTests, RedirectsToLinkLocalAddressesAreRefused) {
         ASSERT_TRUE(fetched.error);
         EXPECT_NE(fetched.error->localizedDescription().find("link-local"), std::string::npos);
     }
+}
+
+// The transport keeps its libcurl handles from one transfer to the next: nothing of one request
+// (its method, body, header fields, or a redirect's socket check) may reach the next one.
+TEST(TransportHardeningTests, ARequestTakesNothingFromTheOneBeforeIt) {
+    HostileServer server;
+    server.reply("/r", {200, {{"Content-Type", "text/plain"}}, "reply"});
+    server.reply("/moved", {302, {{"Location", server.urlFor("/r")}}, ""});
+    struct Step {
+        const char* method;
+        std::optional<std::string> body;
+        const char* path;
+        std::string expectedBody;
+    };
+    const Step steps[] = {
+        {"POST", "a=1", "/r", "reply"}, {"GET", std::nullopt, "/r", "reply"},  {"HEAD", std::nullopt, "/r", ""},
+        {"GET", std::nullopt, "/r", "reply"}, {"DELETE", std::nullopt, "/r", "reply"}, {"PUT", "b=2", "/moved", "reply"},
+        {"GET", std::nullopt, "/moved", "reply"}, {"GET", std::nullopt, "/r", "reply"},
+    };
+    for (const auto& step : steps) {
+        URLRequest request;
+        request.url = server.urlFor(step.path);
+        request.httpMethod = step.method;
+        request.body = step.body;
+        if (step.body) request.headers.set("X-Only-Once", step.method);
+        auto fetched = fetch(std::move(request));
+        SCOPED_TRACE(std::string(step.method) + " " + step.path);
+        EXPECT_EQ(codeOf(fetched.error), 0);
+        EXPECT_EQ(fetched.body, step.expectedBody);
+    }
+    auto arrivals = server.arrivals();
+    std::vector<std::string> seen;
+    for (const auto& arrival : arrivals) {
+        bool marked = arrival.head.find("X-Only-Once") != std::string::npos;
+        seen.push_back(arrival.method + " " + arrival.path + " " + arrival.body + (marked ? " marked" : ""));
+    }
+    // A 302 turns neither PUT nor GET into another method, and the PUT's body goes along on the
+    // same origin.
+    const std::vector<std::string> expected = {
+        "POST /r a=1 marked", "GET /r ",    "HEAD /r ",         "GET /r ", "DELETE /r ", "PUT /moved b=2 marked",
+        "PUT /r b=2 marked",  "GET /moved ", "GET /r ", "GET /r ",
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(RedirectPolicyTests, WhereARedirectMayLead) {
