@@ -1,5 +1,6 @@
 #include "Platform/Foundation/UserDefaults.hpp"
 
+#include <cstdlib>
 #include <system_error>
 
 #include "Platform/Foundation/Bundle.hpp"
@@ -25,8 +26,14 @@ constexpr std::uint64_t kFileSizeLimit = 4 * 1024 * 1024;
 }  // namespace
 
 UserDefaults& UserDefaults::standard() {
-    static UserDefaults store(standardFile());
-    return store;
+    // Never destroyed: pool workers may still read settings while the process exits. Its
+    // unsaved changes are written at exit all the same.
+    static UserDefaults* store = [] {
+        auto* made = new UserDefaults(standardFile());
+        std::atexit([] { standard().writeIfChanged(); });
+        return made;
+    }();
+    return *store;
 }
 
 void UserDefaults::resetStandardForTesting() {
@@ -41,7 +48,9 @@ UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) 
     load();
 }
 
-UserDefaults::~UserDefaults() {
+UserDefaults::~UserDefaults() { writeIfChanged(); }
+
+void UserDefaults::writeIfChanged() {
     std::lock_guard lock(mutex_);
     if (isDirty_) write(false);
 }

@@ -58,6 +58,7 @@ public:
 private:
     void load();
     bool write(bool mayCreateDirectory);
+    void writeIfChanged();
 
     mutable std::mutex mutex_;
     std::filesystem::path file_;

@@ -1,11 +1,14 @@
 // UserDefaults: a property-list file of settings, safe from any thread, written on synchronize and
 // when the store goes away.
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -189,6 +192,32 @@ TEST(UserDefaultsStandard, LivesInTheConfigurationDirectory) {
     EXPECT_FALSE(UserDefaults::standard().objectForKey("unsaved"));
     UserDefaults::standard().removeObjectForKey("standard-test");
     UserDefaults::standard().synchronize();
+}
+
+// At exit the standard store writes what was not saved, while a worker may still be reading it.
+TEST_F(UserDefaultsTest, TheStandardStoreWritesAtExitAndOutlivesItsLastReaders) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("NQVQX_HOME", folder.c_str(), 1);
+        UserDefaults::resetStandardForTesting();
+        UserDefaults::standard().setString("unsaved", "written at exit");
+        std::thread([] {
+            for (;;) UserDefaults::standard().stringForKey("unsaved");
+        }).detach();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::filesystem::path written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() == ".plist") written = entry.path();
+    }
+    ASSERT_FALSE(written.empty()) << "no settings file was written at exit";
+    EXPECT_EQ(UserDefaults(written).stringForKey("unsaved"), "written at exit");
 }
 
 }  // namespace
