@@ -193,10 +193,10 @@ void NetworkThread::post(Queued queued) {
         std::lock_guard lock(mutex_);
         commands_.push_back(std::move(queued));
         commandsQueued_.store(true, std::memory_order_release);
-        // A spinning thread sees the command by itself; it stops spinning under the lock, so
-        // seen here it is bound to look at the commands again.
-        wakes = !wakeupPending_ && !spinning_;
-        wakeupPending_ = true;
+        // Only a thread asleep in its poll needs waking: a running or spinning one looks at the
+        // commands again, under this lock, before it goes to sleep.
+        wakes = polling_ && !wakeupPending_;
+        if (wakes) wakeupPending_ = true;
     }
     if (wakes) curl_multi_wakeup(multi_);
 }
@@ -215,7 +215,14 @@ void NetworkThread::run() {
         // microseconds: looking for it briefly costs less than a wake-up of this thread. With
         // transfers in flight the poll below serves both, and a spin would only hold them up.
         if (delivered && transfers_.empty() && spinAllowed() && awaitCommandsBriefly()) continue;
+        {
+            std::lock_guard lock(mutex_);
+            if (!commands_.empty()) continue;
+            polling_ = true;
+        }
         curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        std::lock_guard lock(mutex_);
+        polling_ = false;
     }
 }
 
@@ -229,7 +236,6 @@ bool NetworkThread::awaitCommandsBriefly() {
     {
         std::lock_guard lock(mutex_);
         if (!commands_.empty()) return true;
-        spinning_ = true;
     }
     auto until = std::chrono::steady_clock::now() + kCommandSpinTime;
     for (int round = 0;; ++round) {
@@ -238,7 +244,6 @@ bool NetworkThread::awaitCommandsBriefly() {
         __builtin_ia32_pause();
     }
     std::lock_guard lock(mutex_);
-    spinning_ = false;
     return !commands_.empty();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The process's one network thread: it owns a libcurl multi handle and drives every transfer of
-// every session. Other threads only queue commands (start, cancel) and wake it, once per batch of
-// commands; all libcurl handles are touched on this thread alone. Since this one thread carries
+// every session. Other threads only queue commands (start, cancel), and wake it when it sleeps,
+// once per batch of commands; all libcurl handles are touched on this thread alone. Since this one thread carries
 // every transfer, work that needs no libcurl handle stays off it: a transfer's request, header
 // list and cookies are made on the thread that starts it. Easy handles are kept, with the options
 // every transfer shares, for the next transfers, and the completions of one libcurl pass go out
@@ -70,10 +70,10 @@ private:
     CURLM* multi_ = nullptr;
     std::mutex mutex_;
     std::vector<Queued> commands_;
-    // Set by the first command after a drain: later ones need not wake the thread again.
+    // The thread is asleep in its poll (or about to be): a command must wake it.
+    bool polling_ = false;
+    // Set by the first command that woke the poll: later ones need not wake it again.
     bool wakeupPending_ = false;
-    // The thread is spinning for commands: posting needs no wake-up.
-    bool spinning_ = false;
     std::atomic<bool> commandsQueued_{false};
     // Network thread only.
     std::map<URLSessionDataTask*, std::unique_ptr<Transfer>> transfers_;
