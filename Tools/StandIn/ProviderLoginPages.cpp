@@ -36,10 +36,6 @@ std::map<std::string, std::string> ProviderLoginPages::formValues(const std::str
 
 namespace {
 
-using FormFields = std::map<std::string, std::string>;
-
-FormFields formValues(const std::string& encoded) { return ProviderLoginPages::formValues(encoded); }
-
 std::string escapedHTML(const std::string& text) {
     std::string out;
     for (char c : text) {

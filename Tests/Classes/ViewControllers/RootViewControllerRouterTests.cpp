@@ -108,7 +108,9 @@ TEST(RootViewControllerRouter, EveryViewTypeDataTypeAndKindOnPhoneAndTablet) {
             const bool series = expected == "SeriesViewController" || expected == "TabletSeriesViewController";
             EXPECT_EQ(built->parentItem(), series ? item : from);
             EXPECT_EQ(built->delegate(), std::static_pointer_cast<ItemSelectionDelegate>(root));
-            if (auto grid = std::dynamic_pointer_cast<TabletAssetGridViewController>(screen)) EXPECT_TRUE(grid->showTitle());
+            if (auto grid = std::dynamic_pointer_cast<TabletAssetGridViewController>(screen)) {
+                EXPECT_TRUE(grid->showTitle());
+            }
             // Screens not built yet stand in as place holders that carry the router's settings.
             if (auto placeholder = std::dynamic_pointer_cast<PlaceholderViewController>(screen)) {
                 EXPECT_EQ(placeholder->showTitle(), !phone && c.tabletShowsTitle);

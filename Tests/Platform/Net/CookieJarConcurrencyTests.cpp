@@ -36,7 +36,10 @@ int closedLoopbackPort() {
 
 TEST(CookieJarConcurrencyTests, EditingTheJarWhileRequestsRunAndAreCancelled) {
     auto jar = CookieJar::makeInMemory();
-    auto session = URLSession::sessionWithConfiguration({jar, nullptr});
+    URLSessionConfiguration configuration;
+    configuration.HTTPCookieStorage = jar;
+    configuration.URLCache = nullptr;
+    auto session = URLSession::sessionWithConfiguration(configuration);
     const std::string url = fmt::format("http://127.0.0.1:{}/path", closedLoopbackPort());
     constexpr int kRequests = 200;
 
