@@ -33,12 +33,14 @@ constexpr long kConnectionCacheSize = 64;
 
 using Clock = std::chrono::steady_clock;
 
-// One pass of requests through the HTTP client. Completions run on the global queue after the
-// caller may have stopped waiting, so they hold the pass (and the client) strongly.
-class ClientPass : public std::enable_shared_from_this<ClientPass> {
+// One pass of requests, kInFlight at a time: `send` starts one request and calls its argument
+// when the request ends. Completions run on the global queue after the caller may have stopped
+// waiting, so they hold the pass (and what `send` uses) strongly.
+class Pass : public std::enable_shared_from_this<Pass> {
 public:
-    ClientPass(std::shared_ptr<nqv::NQVNetworking> client, std::string url, int transfers)
-        : client_(std::move(client)), url_(std::move(url)), transfers_(transfers) {}
+    using Send = std::function<void(std::function<void()> ended)>;
+
+    Pass(Send send, int transfers) : send_(std::move(send)), transfers_(transfers) {}
 
     // Seconds until every transfer has completed.
     double run() {
@@ -52,10 +54,7 @@ public:
 private:
     void startNext() {
         if (started_.fetch_add(1) >= transfers_) return;
-        auto self = shared_from_this();
-        client_->GET(url_, nullptr, nqv::NQVResponseTypeJSON)
-            .done([self](const nqv::NQVNetworkingResponsePtr&) { self->onCompletion(); },
-                  [self](const platform::ErrorPtr&) { self->onCompletion(); }, platform::DispatchQueue::global());
+        send_([self = shared_from_this()] { self->onCompletion(); });
     }
 
     void onCompletion() {
@@ -64,8 +63,7 @@ private:
         if (++completed_ == transfers_) finished_.notify_one();
     }
 
-    std::shared_ptr<nqv::NQVNetworking> client_;
-    std::string url_;
+    Send send_;
     int transfers_;
     std::atomic<int> started_{0};
     std::mutex mutex_;
@@ -73,49 +71,28 @@ private:
     int completed_ = 0;
 };
 
+// Through the HTTP client.
 double fetchWithClient(const std::shared_ptr<nqv::NQVNetworking>& client, const std::string& url, int transfers) {
-    return std::make_shared<ClientPass>(client, url, transfers)->run();
+    auto send = [client, url](std::function<void()> ended) {
+        client->GET(url, nullptr, nqv::NQVResponseTypeJSON)
+            .done([ended](const nqv::NQVNetworkingResponsePtr&) { ended(); },
+                  [ended](const platform::ErrorPtr&) { ended(); }, platform::DispatchQueue::global());
+    };
+    return std::make_shared<Pass>(send, transfers)->run();
 }
 
 // The same requests as the client sends, through the transport with nothing above it.
-class TransportPass : public std::enable_shared_from_this<TransportPass> {
-public:
-    TransportPass(std::shared_ptr<platform::net::URLSession> session, platform::net::URLRequest request, int transfers)
-        : session_(std::move(session)), request_(std::move(request)), transfers_(transfers) {}
-
-    double run() {
-        auto begin = Clock::now();
-        for (int i = 0; i < kInFlight; ++i) startNext();
-        std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return completed_ == transfers_; });
-        return std::chrono::duration<double>(Clock::now() - begin).count();
-    }
-
-private:
-    void startNext() {
-        if (started_.fetch_add(1) >= transfers_) return;
-        auto self = shared_from_this();
-        session_
-            ->dataTaskWithRequest(request_, platform::DispatchQueue::global(),
-                                  [self](platform::net::HTTPResponsePtr, std::optional<std::string>,
-                                         platform::ErrorPtr) { self->onCompletion(); })
+double fetchWithTransport(const std::shared_ptr<platform::net::URLSession>& session,
+                          const platform::net::URLRequest& request, int transfers) {
+    auto send = [session, request](std::function<void()> ended) {
+        session
+            ->dataTaskWithRequest(request, platform::DispatchQueue::global(),
+                                  [ended](platform::net::HTTPResponsePtr, std::optional<std::string>,
+                                          platform::ErrorPtr) { ended(); })
             ->resume();
-    }
-
-    void onCompletion() {
-        startNext();
-        std::lock_guard lock(mutex_);
-        if (++completed_ == transfers_) finished_.notify_one();
-    }
-
-    std::shared_ptr<platform::net::URLSession> session_;
-    platform::net::URLRequest request_;
-    int transfers_;
-    std::atomic<int> started_{0};
-    std::mutex mutex_;
-    std::condition_variable finished_;
-    int completed_ = 0;
-};
+    };
+    return std::make_shared<Pass>(send, transfers)->run();
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -206,21 +183,18 @@ void BM_SmallRepliesFromTheStandIn(benchmark::State& state) {
         state.SkipWithError("the request could not be encoded");
         return;
     }
-    auto fetchWithTransport = [&](int transfers) {
-        return std::make_shared<TransportPass>(session, *request, transfers)->run();
-    };
     // Passes of the three kinds take turns, each kind going first as often as the others, so that
     // a slow moment of the machine falls on all of them alike; medians leave such moments out.
     std::vector<double> clientSeconds, curlSeconds, transportSeconds;
     const std::function<void()> passes[] = {
         [&] { clientSeconds.push_back(fetchWithClient(client, url, kTransfers)); },
         [&] { curlSeconds.push_back(floor.run(kTransfers)); },
-        [&] { transportSeconds.push_back(fetchWithTransport(kTransfers)); },
+        [&] { transportSeconds.push_back(fetchWithTransport(session, *request, kTransfers)); },
     };
     // Each side opens its connections before it is timed.
     fetchWithClient(client, url, kInFlight);
     floor.run(kInFlight);
-    fetchWithTransport(kInFlight);
+    fetchWithTransport(session, *request, kInFlight);
     std::size_t round = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < 3; ++i) passes[(round + i) % 3]();
