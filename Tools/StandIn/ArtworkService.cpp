@@ -1,6 +1,7 @@
 #include "Tools/StandIn/ArtworkService.hpp"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace nqv::standin {
 
@@ -49,9 +51,53 @@ bool isImageName(std::string_view name) {
     });
 }
 
-cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+// The surface as an RGB PNG. Written for loopback: zlib's fastest level without row filters
+// encodes a picture several times faster than cairo's own writer (zlib's default level), and
+// the pictures are drawn while a screen waits for them.
+std::string encodePNG(cairo_surface_t* surface) {
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    if (!pixels) return {};
+
+    std::string png;
+    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = writer ? png_create_info_struct(writer) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&writer, nullptr);
+        return {};
+    }
+    std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
+    if (setjmp(png_jmpbuf(writer))) {
+        png_destroy_write_struct(&writer, &info);
+        return {};
+    }
+    png_set_write_fn(writer, &png, appendToString, flushNothing);
+    png_set_compression_level(writer, 1);
+    png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(writer, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(writer, info);
+    for (int y = 0; y < height; ++y) {
+        // CAIRO_FORMAT_RGB24: one native-endian 32-bit word per pixel, the top byte unused.
+        const auto* source = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<png_byte>(source[x] >> 16);
+            row[3 * x + 1] = static_cast<png_byte>(source[x] >> 8);
+            row[3 * x + 2] = static_cast<png_byte>(source[x]);
+        }
+        png_write_row(writer, row.data());
+    }
+    png_write_end(writer, info);
+    png_destroy_write_struct(&writer, &info);
+    return png;
 }
 
 std::string drawPicture(std::string_view name) {
@@ -99,10 +145,8 @@ std::string drawPicture(std::string_view name) {
     cairo_paint(cr.get());
     cairo_pattern_destroy(foot);
 
-    std::string png;
     cairo_surface_flush(surface.get());
-    cairo_surface_write_to_png_stream(surface.get(), appendToString, &png);
-    return png;
+    return encodePNG(surface.get());
 }
 
 }  // namespace

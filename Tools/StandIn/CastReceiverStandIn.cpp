@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,6 +48,12 @@ bool CastReceiverStandIn::start() {
         listener_ = -1;
         return false;
     }
+    wakeup_ = eventfd(0, EFD_CLOEXEC);
+    if (wakeup_ < 0) {
+        ::close(listener_);
+        listener_ = -1;
+        return false;
+    }
     socklen_t length = sizeof address;
     getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
@@ -63,9 +70,12 @@ void CastReceiverStandIn::stop() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    if (wakeup_ >= 0) eventfd_write(wakeup_, 1);
     if (acceptThread_.joinable()) acceptThread_.join();
     if (listener_ >= 0) ::close(listener_);
     listener_ = -1;
+    if (wakeup_ >= 0) ::close(wakeup_);
+    wakeup_ = -1;
     dropConnections();
 }
 
@@ -75,8 +85,8 @@ void CastReceiverStandIn::acceptLoop() {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
         }
-        pollfd waiting{listener_, POLLIN, 0};
-        if (poll(&waiting, 1, 100) != 1) continue;
+        pollfd waiting[2] = {{listener_, POLLIN, 0}, {wakeup_, POLLIN, 0}};
+        if (poll(waiting, 2, -1) < 1 || !(waiting[0].revents & POLLIN)) continue;
         const int socket = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         if (socket < 0) continue;
         platform::ErrorPtr error;

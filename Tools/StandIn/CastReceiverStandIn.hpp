@@ -101,6 +101,8 @@ private:
     Options options_;
     std::shared_ptr<platform::cast::TLSIdentity> identity_;
     int listener_ = -1;
+    // Written by stop() to end the accept loop's wait.
+    int wakeup_ = -1;
     int port_ = 0;
     std::thread acceptThread_;
 
