@@ -36,11 +36,11 @@ private:
     bool done_ = false;
 };
 
-// The floor: `hops` callbacks posted one after another to one serial queue, each posting the
-// next, the last one waking the caller.
+// The floor: `hops` callbacks posted one after another to the queue the promise delivers on, each
+// posting the next, the last one waking the caller.
 class Floor {
 public:
-    explicit Floor(int hops) : hops_(hops), queue_(platform::DispatchQueue::makeSerial("bench.floor")) {}
+    Floor(int hops, platform::DispatchQueuePtr queue, Latch& latch) : hops_(hops), queue_(std::move(queue)), latch_(latch) {}
 
     void runOnce() {
         hop(hops_);
@@ -55,24 +55,31 @@ private:
 
     int hops_;
     platform::DispatchQueuePtr queue_;
-    Latch latch_;
+    Latch& latch_;
 };
 
-// Runs the floor and the promise work alternately, each iteration timing both, so that a change
-// of the machine's load weighs on both sides alike; reports their times and ratio.
+// Runs the floor and the promise work alternately, each iteration timing both and taking turns
+// at going first, so that a change of the machine's load, and whatever the first half leaves to
+// the second (a worker still spinning, say), weigh on both sides alike; reports their times and
+// ratio.
 template <typename PromiseWork>
-void runAgainstFloor(benchmark::State& state, int hops, PromiseWork&& promiseWork) {
-    Floor floor(hops);
+void runAgainstFloor(benchmark::State& state, Floor& floor, PromiseWork&& promiseWork) {
     Clock::duration promiseTime{}, floorTime{};
+    bool floorFirst = true;
     for (auto _ : state) {
         auto start = Clock::now();
-        floor.runOnce();
+        if (floorFirst) floor.runOnce();
+        else promiseWork();
         auto middle = Clock::now();
-        promiseWork();
+        if (floorFirst) promiseWork();
+        else floor.runOnce();
         auto end = Clock::now();
-        floorTime += middle - start;
-        promiseTime += end - middle;
-        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+        const auto floorPart = floorFirst ? middle - start : end - middle;
+        const auto promisePart = floorFirst ? end - middle : middle - start;
+        floorFirst = !floorFirst;
+        floorTime += floorPart;
+        promiseTime += promisePart;
+        state.SetIterationTime(std::chrono::duration<double>(promisePart).count());
     }
     const double iterations = static_cast<double>(state.iterations());
     const double promiseSeconds = std::chrono::duration<double>(promiseTime).count();
@@ -86,7 +93,8 @@ void runAgainstFloor(benchmark::State& state, int hops, PromiseWork&& promiseWor
 void BM_RegistrationAndDelivery(benchmark::State& state) {
     auto queue = platform::DispatchQueue::makeSerial("bench.delivery");
     Latch latch;
-    runAgainstFloor(state, 1, [&] {
+    Floor floor(1, queue, latch);
+    runAgainstFloor(state, floor, [&] {
         auto promise = nqv::NQVPromiseProvider::make();
         promise->done([&](const std::any&) { latch.signal(); }, queue);
         promise->fulfillWith(1);
@@ -98,7 +106,8 @@ void BM_RegistrationAndDelivery(benchmark::State& state) {
 void BM_TenStepThenChain(benchmark::State& state) {
     auto queue = platform::DispatchQueue::makeSerial("bench.chain");
     Latch latch;
-    runAgainstFloor(state, 11, [&] {
+    Floor floor(11, queue, latch);
+    runAgainstFloor(state, floor, [&] {
         auto source = nqv::NQVPromiseProvider::make();
         nqv::NQVPromisePtr last = source;
         for (int step = 0; step < 10; ++step) last = last->then([](const std::any& v) { return v; }, queue);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "Platform/Dispatch/RunLoop.hpp"
+#include "Platform/Dispatch/Spin.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 
 namespace platform {
@@ -105,8 +106,8 @@ private:
             if (!spinning_ && !spun && spinAllowed_) {
                 spinning_ = true;
                 lock.unlock();
-                spin();
-                lock.lock();
+                spinUntil([this] { return queued_.load(std::memory_order_acquire) > 0; }, kSpinTime);
+                lockAfterSpin(lock);
                 spinning_ = false;
                 spun = true;
                 continue;  // a job queued while spinning is seen here
@@ -116,16 +117,6 @@ private:
             --sleepers_;
             woken_ = false;
             spun = false;
-        }
-    }
-
-    // Waits for a job to be queued, for at most kSpinTime.
-    void spin() {
-        auto until = std::chrono::steady_clock::now() + kSpinTime;
-        for (int round = 0;; ++round) {
-            if (queued_.load(std::memory_order_acquire) > 0) return;
-            if ((round & 63) == 63 && std::chrono::steady_clock::now() >= until) return;
-            __builtin_ia32_pause();
         }
     }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 
+#include "Platform/Dispatch/Spin.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Net/RedirectPolicy.hpp"
 #include "Platform/Net/URL.hpp"
@@ -237,13 +238,9 @@ bool NetworkThread::awaitCommandsBriefly() {
         std::lock_guard lock(mutex_);
         if (!commands_.empty()) return true;
     }
-    auto until = std::chrono::steady_clock::now() + kCommandSpinTime;
-    for (int round = 0;; ++round) {
-        if (commandsQueued_.load(std::memory_order_acquire)) break;
-        if ((round & 63) == 63 && std::chrono::steady_clock::now() >= until) break;
-        __builtin_ia32_pause();
-    }
-    std::lock_guard lock(mutex_);
+    spinUntil([this] { return commandsQueued_.load(std::memory_order_acquire); }, kCommandSpinTime);
+    std::unique_lock lock(mutex_, std::defer_lock);
+    lockAfterSpin(lock);
     return !commands_.empty();
 }
 
