@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,43 +105,178 @@ struct Tag {
     double markerSign = 1;
 };
 
-struct ConstraintEntry {
-    SolverConstraint constraint;
-    Tag tag;
-};
-
 struct VariableEntry {
     SolverVariable variable;
     Symbol symbol;
     std::size_t useCount = 0;
 };
 
-// A column of the index: the sorted basic symbols of the rows that mention one symbol.
-class Column {
+// A map from nonzero identifiers to small values in one flat array (open addressing, linear
+// probing), so that a lookup touches a slot or two rather than a node per entry. Its order is
+// never walked: every choice of the solver stays with symbol order.
+template <typename Value>
+class IdentifierTable {
 public:
-    const std::uint32_t* begin() const { return list_.data(); }
-    const std::uint32_t* end() const { return list_.data() + list_.size(); }
-    std::size_t size() const { return list_.size(); }
-    bool empty() const { return list_.empty(); }
-    void insert(std::uint32_t value) {
-        auto position = std::lower_bound(list_.begin(), list_.end(), value);
-        if (position == list_.end() || *position != value) list_.insert(position, value);
+    std::size_t size() const { return count_; }
+
+    Value* find(std::uint64_t key) {
+        std::size_t index = position(key);
+        return index == kAbsent ? nullptr : &slots_[index].value;
     }
-    void erase(std::uint32_t value) {
-        auto position = std::lower_bound(list_.begin(), list_.end(), value);
-        if (position != list_.end() && *position == value) list_.erase(position);
+    const Value* find(std::uint64_t key) const {
+        std::size_t index = position(key);
+        return index == kAbsent ? nullptr : &slots_[index].value;
     }
-    void clear() { list_.clear(); }
+
+    // Adds the key unless present; false (and the table unchanged) when present.
+    bool insert(std::uint64_t key, const Value& value) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        std::size_t index = home(key);
+        for (; slots_[index].key != 0; index = (index + 1) & mask_) {
+            if (slots_[index].key == key) return false;
+        }
+        slots_[index] = {key, value};
+        ++count_;
+        return true;
+    }
+
+    bool erase(std::uint64_t key) {
+        std::size_t hole = position(key);
+        if (hole == kAbsent) return false;
+        // Later slots of the same probe run move back into the hole, so that no lookup stops
+        // short of its key.
+        for (std::size_t next = (hole + 1) & mask_; slots_[next].key != 0; next = (next + 1) & mask_) {
+            std::size_t wanted = home(slots_[next].key);
+            bool staysAfterHole = hole < next ? (hole < wanted && wanted <= next) : (hole < wanted || wanted <= next);
+            if (staysAfterHole) continue;
+            slots_[hole] = slots_[next];
+            hole = next;
+        }
+        slots_[hole].key = 0;
+        --count_;
+        return true;
+    }
 
 private:
-    std::vector<std::uint32_t> list_;
+    struct Slot {
+        std::uint64_t key = 0;
+        Value value{};
+    };
+
+    static constexpr std::size_t kAbsent = ~std::size_t{0};
+
+    // Fibonacci hashing: identifiers are handed out in sequence, and consecutive ones land
+    // far apart.
+    std::size_t home(std::uint64_t key) const { return (key * 0x9E3779B97F4A7C15ull) >> shift_; }
+
+    std::size_t position(std::uint64_t key) const {
+        if (count_ == 0) return kAbsent;
+        for (std::size_t index = home(key);; index = (index + 1) & mask_) {
+            if (slots_[index].key == key) return index;
+            if (slots_[index].key == 0) return kAbsent;
+        }
+    }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        std::size_t capacity = std::max<std::size_t>(64, old.size() * 2);
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        shift_ = 64 - std::countr_zero(capacity);
+        for (const Slot& slot : old) {
+            if (slot.key == 0) continue;
+            std::size_t index = home(slot.key);
+            while (slots_[index].key != 0) index = (index + 1) & mask_;
+            slots_[index] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+    std::size_t mask_ = 0;
+    int shift_ = 64;
+};
+
+// A column of the index: the sorted basic symbols of the rows that mention one symbol. Most
+// symbols (markers of a constraint, error symbols) sit in a row or two, which the column holds
+// in place of a pointer to storage of its own: no allocation, and smaller than a std::vector.
+class Column {
+public:
+    Column() = default;
+    Column(Column&& other) noexcept : size_(other.size_), capacity_(other.capacity_) {
+        if (other.isOnHeap()) {
+            heap_ = other.heap_;
+        } else {
+            std::copy(other.inline_, other.inline_ + size_, inline_);
+        }
+        other.size_ = 0;
+        other.capacity_ = kInline;
+    }
+    Column& operator=(Column&& other) noexcept {
+        if (this != &other) {
+            this->~Column();
+            new (this) Column(std::move(other));
+        }
+        return *this;
+    }
+    Column(const Column&) = delete;
+    Column& operator=(const Column&) = delete;
+    ~Column() {
+        if (isOnHeap()) delete[] heap_;
+    }
+
+    const std::uint32_t* begin() const { return data(); }
+    const std::uint32_t* end() const { return data() + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void insert(std::uint32_t value) {
+        std::uint32_t* position = std::lower_bound(data(), data() + size_, value);
+        if (position != data() + size_ && *position == value) return;
+        std::size_t offset = static_cast<std::size_t>(position - data());
+        if (size_ == capacity_) grow();
+        std::uint32_t* values = data();
+        std::copy_backward(values + offset, values + size_, values + size_ + 1);
+        values[offset] = value;
+        ++size_;
+    }
+    void erase(std::uint32_t value) {
+        std::uint32_t* values = data();
+        std::uint32_t* position = std::lower_bound(values, values + size_, value);
+        if (position == values + size_ || *position != value) return;
+        std::copy(position + 1, values + size_, position);
+        --size_;
+    }
+    void clear() { size_ = 0; }
+
+private:
+    static constexpr std::uint32_t kInline = 2;
+
+    bool isOnHeap() const { return capacity_ > kInline; }
+    std::uint32_t* data() { return isOnHeap() ? heap_ : inline_; }
+    const std::uint32_t* data() const { return isOnHeap() ? heap_ : inline_; }
+
+    void grow() {
+        std::uint32_t capacity = capacity_ * 2;
+        auto* values = new std::uint32_t[capacity];
+        std::copy(data(), data() + size_, values);
+        if (isOnHeap()) delete[] heap_;
+        heap_ = values;
+        capacity_ = capacity;
+    }
+
+    union {
+        std::uint32_t* heap_;
+        std::uint32_t inline_[kInline];
+    };
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = kInline;
 };
 
 }  // namespace
 
 SolverVariable::SolverVariable() : SolverVariable(std::string{}) {}
 SolverVariable::SolverVariable(std::string name)
-    : data_(std::make_shared<Data>(Data{nextVariableIdentifier++, std::move(name), 0})) {}
+    : data_(std::make_shared<Data>(Data{std::move(name), 0})), identifier_(nextVariableIdentifier++) {}
 
 double SolverExpression::value() const {
     double result = constant;
@@ -218,15 +354,17 @@ SolverConstraint SolverConstraint::fromReduced(SolverExpression expression, Solv
 }
 
 struct ConstraintSolver::Implementation {
-    std::unordered_map<std::uint64_t, ConstraintEntry> constraints;
-    std::unordered_map<std::uint64_t, VariableEntry> variables;
+    IdentifierTable<Tag> constraints;
+    // The variables the constraints mention, densely, and each one's place by identifier.
+    std::vector<VariableEntry> variables;
+    IdentifierTable<std::uint32_t> variableIndex;
     // Indexed by symbol: its type, its row while it is basic, and the basic symbols of the rows
     // that mention it (sorted), so that a pivot touches only the rows that mention the entering
     // symbol. The index changes cell by cell as rows change.
     std::vector<SymbolType> types{SymbolType::Invalid};
     std::vector<Row> rows{Row()};
     std::vector<char> basic{0};
-    std::vector<Column> columns{Column()};
+    std::vector<Column> columns = std::vector<Column>(1);
     std::size_t rowCount = 0;
     // The objective, dense by symbol (0 where a symbol is absent): it mentions an error symbol
     // of every weighted constraint, and merging rows into it as a sorted list would copy it
@@ -345,10 +483,10 @@ struct ConstraintSolver::Implementation {
     }
 
     Symbol symbolForVariable(const SolverVariable& variable) {
-        auto found = variables.find(variable.identifier());
-        if (found != variables.end()) return found->second.symbol;
+        if (const std::uint32_t* index = variableIndex.find(variable.identifier())) return variables[*index].symbol;
         Symbol symbol = makeSymbol(SymbolType::External);
-        variables.emplace(variable.identifier(), VariableEntry{variable, symbol, 0});
+        variableIndex.insert(variable.identifier(), static_cast<std::uint32_t>(variables.size()));
+        variables.push_back(VariableEntry{variable, symbol, 0});
         return symbol;
     }
 
@@ -608,17 +746,25 @@ struct ConstraintSolver::Implementation {
     }
 
     void retainVariables(const SolverConstraint& constraint) {
-        for (const auto& term : constraint.expression().terms) ++variables.at(term.variable.identifier()).useCount;
+        for (const auto& term : constraint.expression().terms) ++variables[*variableIndex.find(term.variable.identifier())].useCount;
     }
 
     // Forgets variables that no constraint mentions any more, so that a long-lived solver does
     // not keep the variables of views that are gone.
     void releaseVariables(const SolverConstraint& constraint) {
         for (const auto& term : constraint.expression().terms) {
-            auto position = variables.find(term.variable.identifier());
-            if (position == variables.end() || --position->second.useCount > 0) continue;
-            Symbol symbol = position->second.symbol;
-            variables.erase(position);
+            const std::uint32_t* found = variableIndex.find(term.variable.identifier());
+            if (!found) continue;
+            std::uint32_t index = *found;
+            if (--variables[index].useCount > 0) continue;
+            Symbol symbol = variables[index].symbol;
+            // The last entry fills the gap.
+            variableIndex.erase(term.variable.identifier());
+            if (index + 1 != variables.size()) {
+                variables[index] = std::move(variables.back());
+                *variableIndex.find(variables[index].variable.identifier()) = index;
+            }
+            variables.pop_back();
             if (isBasic(symbol)) takeRow(symbol);
             removeFromRows(symbol);
             objective.take(symbol);
@@ -650,7 +796,7 @@ ConstraintSolver::~ConstraintSolver() = default;
 
 bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
     auto& state = *implementation_;
-    if (!constraint.isValid() || state.constraints.count(constraint.identifier())) return false;
+    if (!constraint.isValid() || state.constraints.find(constraint.identifier())) return false;
 
     Tag tag;
     Row row = state.createRow(constraint, tag);
@@ -670,7 +816,7 @@ bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
         state.substitute(subject, row);
         state.putRow(subject, std::move(row));
     }
-    state.constraints.emplace(constraint.identifier(), ConstraintEntry{constraint, tag});
+    state.constraints.insert(constraint.identifier(), tag);
     state.retainVariables(constraint);
     state.optimizeObjective();
     return true;
@@ -679,10 +825,10 @@ bool ConstraintSolver::addConstraint(const SolverConstraint& constraint) {
 bool ConstraintSolver::removeConstraint(const SolverConstraint& constraint) {
     auto& state = *implementation_;
     if (!constraint.isValid()) return false;
-    auto found = state.constraints.find(constraint.identifier());
-    if (found == state.constraints.end()) return false;
-    Tag tag = found->second.tag;
-    state.constraints.erase(found);
+    const Tag* found = state.constraints.find(constraint.identifier());
+    if (!found) return false;
+    Tag tag = *found;
+    state.constraints.erase(constraint.identifier());
 
     if (tag.marker.type == SymbolType::Error) state.removeMarkerEffects(tag.marker, constraint.strength());
     if (tag.other.type == SymbolType::Error) state.removeMarkerEffects(tag.other, constraint.strength());
@@ -705,11 +851,11 @@ bool ConstraintSolver::removeConstraint(const SolverConstraint& constraint) {
 bool ConstraintSolver::setConstant(const SolverConstraint& constraint, double constant) {
     auto& state = *implementation_;
     if (!constraint.isValid()) return false;
-    auto found = state.constraints.find(constraint.identifier());
-    if (found == state.constraints.end()) return false;
+    const Tag* found = state.constraints.find(constraint.identifier());
+    if (!found) return false;
     double delta = constant - constraint.expression().constant;
     if (delta == 0.0) return true;
-    Tag tag = found->second.tag;
+    Tag tag = *found;
     constraint.data_->expression.constant = constant;
     if (tag.marker.type == SymbolType::Dummy && state.isBasic(tag.marker)) {
         // The constraint only repeated others; with a new constant it may contradict them, which
@@ -724,14 +870,14 @@ bool ConstraintSolver::setConstant(const SolverConstraint& constraint, double co
 }
 
 bool ConstraintSolver::hasConstraint(const SolverConstraint& constraint) const {
-    return constraint.isValid() && implementation_->constraints.count(constraint.identifier()) > 0;
+    return constraint.isValid() && implementation_->constraints.find(constraint.identifier()) != nullptr;
 }
 
 std::size_t ConstraintSolver::constraintCount() const { return implementation_->constraints.size(); }
 
 void ConstraintSolver::updateVariables() {
     auto& state = *implementation_;
-    for (auto& [identifier, entry] : state.variables) {
+    for (auto& entry : state.variables) {
         const Symbol& symbol = entry.symbol;
         entry.variable.setValue(state.isBasic(symbol) ? state.rows[symbol.identifier].constant : 0.0);
     }

@@ -23,18 +23,20 @@ public:
     double value() const { return data_->value; }
     void setValue(double value) { data_->value = value; }
     const std::string& name() const { return data_->name; }
-    std::uint64_t identifier() const { return data_->identifier; }
+    std::uint64_t identifier() const { return identifier_; }
 
     bool operator==(const SolverVariable& other) const { return data_ == other.data_; }
-    bool operator<(const SolverVariable& other) const { return data_->identifier < other.data_->identifier; }
+    bool operator<(const SolverVariable& other) const { return identifier_ < other.identifier_; }
 
 private:
     struct Data {
-        std::uint64_t identifier;
         std::string name;
         double value = 0;
     };
     std::shared_ptr<Data> data_;
+    // Kept beside the pointer: ordering terms and finding a variable's symbol then read no
+    // shared data, which is rarely in cache when a tree is solved.
+    std::uint64_t identifier_;
 };
 
 struct SolverTerm {

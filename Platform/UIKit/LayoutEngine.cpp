@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <tuple>
 
@@ -85,6 +86,31 @@ bool sameShape(const SolverConstraint& installed, const SolverExpression& expres
            sameTerms(installed.expression(), expression);
 }
 
+// A new desire for `key`, appended.
+template <typename List>
+auto& desire(List& desired, const typename List::value_type::first_type& key) {
+    return desired.emplace_back(key, typename List::value_type::second_type{}).second;
+}
+
+// Puts the list in key order, each key once: a constraint that reads two changed views is asked
+// for twice, alike, and the later one stands, as a map's assignment would leave it.
+template <typename List>
+void sortByKey(List& desired) {
+    std::stable_sort(desired.begin(), desired.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < desired.size(); ++index) {
+        if (index + 1 < desired.size() && desired[index + 1].first == desired[index].first) continue;
+        if (kept != index) desired[kept] = std::move(desired[index]);
+        ++kept;
+    }
+    desired.erase(desired.begin() + static_cast<std::ptrdiff_t>(kept), desired.end());
+}
+
+// The first item of a key-ordered list whose key is not below `key`.
+template <typename Iterator, typename Key>
+Iterator lowerBoundByKey(Iterator first, Iterator last, const Key& key) {
+    return std::lower_bound(first, last, key, [](const auto& item, const Key& wanted) { return item.first < wanted; });
+}
 
 }  // namespace
 
@@ -119,10 +145,15 @@ void LayoutEngine::ensureSolved() {
     if (!hasSolved_ || solvedAt_ != layoutMutationCount()) solve();
 }
 
-void LayoutEngine::addIntrinsic(std::map<Key, Desired>& desired, View& view, Size intrinsic) {
+LayoutEngine::EntryList::iterator LayoutEngine::findEntry(const Key& key) {
+    auto position = lowerBoundByKey(entries_.begin(), entries_.end(), key);
+    return position != entries_.end() && position->first == key ? position : entries_.end();
+}
+
+void LayoutEngine::addIntrinsic(DesiredList& desired, View& view, Size intrinsic) {
     auto& v = view.layoutVariables();
     auto add = [&](int kind, const SolverVariable& variable, double value, SolverRelation relation, double priority) {
-        Desired& entry = desired[Key{kIntrinsicGroup, view.identifier(), kind}];
+        Desired& entry = desire(desired, Key{kIntrinsicGroup, view.identifier(), kind});
         entry.expression = (SolverExpression(variable) - value).reduce();
         entry.relation = relation;
         entry.strength = strengthForPriority(priority);
@@ -144,21 +175,20 @@ void LayoutEngine::addIntrinsic(std::map<Key, Desired>& desired, View& view, Siz
     intrinsicUsed_[view.identifier()] = intrinsic;
 }
 
-void LayoutEngine::gather(std::map<Key, Desired>& desired) {
+void LayoutEngine::gather(DesiredList& desired) {
     // Every view of the (sub)tree, in pre-order.
     std::vector<View*> order;
-    std::unordered_set<const View*> inTree;
     std::vector<View*> stack{&root_};
     while (!stack.empty()) {
         View* view = stack.back();
         stack.pop_back();
         order.push_back(view);
-        inTree.insert(view);
         const auto& children = view->subviews();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
     }
-
-    std::unordered_set<const View*> marked;
+    // Sized once: growing a set rehashes every view again.
+    std::unordered_set<const View*> inTree(order.begin(), order.end(), order.size());
+    std::unordered_set<const View*> marked(order.size());
     std::vector<std::shared_ptr<LayoutConstraint>> installed;
     for (View* view : order) {
         if (!view->translatesAutoresizingMaskIntoConstraints()) marked.insert(view);
@@ -172,6 +202,7 @@ void LayoutEngine::gather(std::map<Key, Desired>& desired) {
         }
     }
     participants_.clear();
+    participants_.reserve(order.size());
     participantViews_.clear();
     widthDependent_.clear();
     references_.clear();
@@ -200,16 +231,21 @@ void LayoutEngine::gather(std::map<Key, Desired>& desired) {
     }
 }
 
-void LayoutEngine::gatherChanges(std::map<Key, Desired>& desired, std::uint64_t since) {
+void LayoutEngine::gatherChanges(DesiredList& desired, std::uint64_t since) {
     for (View* view : participantViews_) {
         if (view->layoutStamp_ <= since) continue;
         widthDependent_.erase(std::remove(widthDependent_.begin(), widthDependent_.end(), view), widthDependent_.end());
+        std::size_t ownFirst = desired.size();
         desireView(desired, *view);
+        auto asksFor = [&](const Key& key) {
+            return std::any_of(desired.begin() + static_cast<std::ptrdiff_t>(ownFirst), desired.end(),
+                               [&](const auto& item) { return item.first == key; });
+        };
         // The entries of its own that the view no longer asks for go.
         for (int group : {kRootGroup, kFrameGroup, kIntrinsicGroup, kFittingGroup}) {
-            auto it = entries_.lower_bound(Key{group, view->identifier(), 0});
+            auto it = lowerBoundByKey(entries_.begin(), entries_.end(), Key{group, view->identifier(), 0});
             while (it != entries_.end() && it->first.group == group && it->first.owner == view->identifier()) {
-                if (desired.count(it->first)) {
+                if (asksFor(it->first)) {
                     ++it;
                     continue;
                 }
@@ -218,7 +254,9 @@ void LayoutEngine::gatherChanges(std::map<Key, Desired>& desired, std::uint64_t 
             }
         }
         for (const auto& constraint : view->constraints()) {
-            if (entries_.count(Key{kInstalledGroup, constraint->identifier(), 0})) desireConstraint(desired, constraint);
+            if (findEntry(Key{kInstalledGroup, constraint->identifier(), 0}) != entries_.end()) {
+                desireConstraint(desired, constraint);
+            }
         }
         auto referring = references_.find(view->identifier());
         if (referring == references_.end()) continue;
@@ -226,11 +264,11 @@ void LayoutEngine::gatherChanges(std::map<Key, Desired>& desired, std::uint64_t 
     }
 }
 
-void LayoutEngine::desireView(std::map<Key, Desired>& desired, View& view) {
+void LayoutEngine::desireView(DesiredList& desired, View& view) {
     auto& v = view.layoutVariables();
     std::uint64_t owner = view.identifier();
     auto required = [&](int group, int kind, SolverExpression expression, const char* what) {
-        Desired& entry = desired[Key{group, owner, kind}];
+        Desired& entry = desire(desired, Key{group, owner, kind});
         entry.expression = std::move(expression).reduce();
         entry.what = what;
         entry.viewIdentifier = owner;
@@ -246,11 +284,11 @@ void LayoutEngine::desireView(std::map<Key, Desired>& desired, View& view) {
             required(kRootGroup, kHeight, SolverExpression(v.height) - bounds.size.height, "root height");
         }
         if (mode_ == Mode::Fitting) {
-            Desired& width = desired[Key{kFittingGroup, owner, kWidth}];
+            Desired& width = desire(desired, Key{kFittingGroup, owner, kWidth});
             width.expression = (SolverExpression(v.width) - fittingTarget_.width).reduce();
             width.strength = strengthForPriority(fittingPriority_[0]);
             width.what = "fitting width";
-            Desired& height = desired[Key{kFittingGroup, owner, kHeight}];
+            Desired& height = desire(desired, Key{kFittingGroup, owner, kHeight});
             height.expression = (SolverExpression(v.height) - fittingTarget_.height).reduce();
             height.strength = strengthForPriority(fittingPriority_[1]);
             height.what = "fitting height";
@@ -279,7 +317,7 @@ void LayoutEngine::desireView(std::map<Key, Desired>& desired, View& view) {
     }
 }
 
-void LayoutEngine::desireConstraint(std::map<Key, Desired>& desired, const std::shared_ptr<LayoutConstraint>& constraint) {
+void LayoutEngine::desireConstraint(DesiredList& desired, const std::shared_ptr<LayoutConstraint>& constraint) {
     View* first = constraint->firstItem();
     View* second = constraint->secondItem();
     const View* ancestor = second ? nearestCommonAncestor(first, second) : &root_;
@@ -289,18 +327,19 @@ void LayoutEngine::desireConstraint(std::map<Key, Desired>& desired, const std::
         right = expressionFor(*second, constraint->secondAttribute(), ancestor) * constraint->multiplier() +
                 constraint->constant();
     }
-    Desired& entry = desired[Key{kInstalledGroup, constraint->identifier(), 0}];
+    Desired& entry = desire(desired, Key{kInstalledGroup, constraint->identifier(), 0});
     entry.expression = (std::move(left) - right).reduce();
     entry.relation = solverRelation(constraint->relation());
     entry.strength = strengthForPriority(constraint->priority());
     entry.source = constraint;
 }
 
-void LayoutEngine::apply(std::map<Key, Desired>& desired, Scope scope) {
+void LayoutEngine::apply(DesiredList& desired, Scope scope) {
     // Take out what is gone or changed first, so that a changed constraint does not meet its
     // own earlier version; then move the constants that changed (a resized root, a moved frame)
     // in place, which costs no rebuild; then add what is new. A pass over changes looks only at
-    // the entries it was given.
+    // the entries it was given. Each step goes in key order.
+    sortByKey(desired);
     std::vector<std::pair<Entry*, double>> moved;
     // Whether the entry can stay (noting a new constant); false when it must go.
     auto keeps = [&](Entry& entry, const Desired& wanted) {
@@ -311,37 +350,73 @@ void LayoutEngine::apply(std::map<Key, Desired>& desired, Scope scope) {
         moved.emplace_back(&entry, constant);
         return true;
     };
+    auto takeOut = [&](Entry& entry) {
+        if (entry.isInstalled) solver_.removeConstraint(entry.constraint);
+    };
+    // The wanted keys that have no entry (any more), and the entries of changes that went.
+    std::size_t missing = 0;
+    std::vector<std::size_t> gone;
     if (scope == Scope::Whole) {
-        for (auto it = entries_.begin(); it != entries_.end();) {
-            auto wanted = desired.find(it->first);
-            if (wanted != desired.end() && keeps(it->second, wanted->second)) {
-                ++it;
-                continue;
+        // Both lists are in key order: one walk pairs them. Kept entries close up in place, so
+        // that the ones noted as moved are not moved again.
+        auto wanted = desired.begin();
+        std::size_t kept = 0;
+        for (std::size_t index = 0; index < entries_.size(); ++index) {
+            if (kept != index) entries_[kept] = std::move(entries_[index]);
+            auto& [key, entry] = entries_[kept];
+            for (; wanted != desired.end() && wanted->first < key; ++wanted) ++missing;
+            bool isWanted = wanted != desired.end() && wanted->first == key;
+            if (isWanted && keeps(entry, wanted->second)) {
+                ++kept;
+            } else {
+                takeOut(entry);
+                if (isWanted) ++missing;
             }
-            if (it->second.isInstalled) solver_.removeConstraint(it->second.constraint);
-            it = entries_.erase(it);
+            if (isWanted) ++wanted;
         }
+        missing += static_cast<std::size_t>(desired.end() - wanted);
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
     } else {
         for (auto& [key, wanted] : desired) {
-            auto it = entries_.find(key);
-            if (it == entries_.end() || keeps(it->second, wanted)) continue;
-            if (it->second.isInstalled) solver_.removeConstraint(it->second.constraint);
-            entries_.erase(it);
+            auto it = findEntry(key);
+            if (it != entries_.end() && keeps(it->second, wanted)) continue;
+            ++missing;
+            if (it == entries_.end()) continue;
+            takeOut(it->second);
+            gone.push_back(static_cast<std::size_t>(it - entries_.begin()));
         }
     }
     for (auto& [entry, constant] : moved) {
         entry->isInstalled = solver_.setConstant(entry->constraint, constant);
         if (!entry->isInstalled) report(*entry);
     }
-    for (auto& [key, wanted] : desired) {
-        auto [position, inserted] = entries_.try_emplace(key);
-        Entry& entry = position->second;
-        if (inserted) {
-            // The expression moves into the solver's constraint; the origin keeps the rest for
-            // the log.
+    // Positions ascend with the keys; erasing from the last keeps the others in place.
+    for (auto position = gone.rbegin(); position != gone.rend(); ++position) {
+        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(*position));
+    }
+    if (missing > 0) {
+        // New entries join in key order. The expression moves into the solver's constraint; the
+        // origin keeps the rest for the log.
+        EntryList merged;
+        merged.reserve(entries_.size() + missing);
+        auto current = entries_.begin();
+        for (auto& [key, wanted] : desired) {
+            for (; current != entries_.end() && current->first < key; ++current) merged.push_back(std::move(*current));
+            if (current != entries_.end() && current->first == key) {
+                merged.push_back(std::move(*current++));
+                continue;
+            }
+            Entry& entry = merged.emplace_back(key, Entry{}).second;
             entry.constraint = SolverConstraint::fromReduced(std::move(wanted.expression), wanted.relation, wanted.strength);
             entry.origin = std::move(wanted);
         }
+        std::move(current, entries_.end(), std::back_inserter(merged));
+        entries_ = std::move(merged);
+    }
+    auto current = entries_.begin();
+    for (const auto& item : desired) {
+        current = lowerBoundByKey(current, entries_.end(), item.first);
+        Entry& entry = current->second;
         if (entry.isInstalled) continue;
         entry.isInstalled = solver_.addConstraint(entry.constraint);
         if (!entry.isInstalled) report(entry);
@@ -357,7 +432,7 @@ void LayoutEngine::report(Entry& entry) {
 
 bool LayoutEngine::refreshWidthDependentSizes() {
     bool changed = false;
-    std::map<Key, Desired> updates;
+    DesiredList updates;
     for (View* view : widthDependent_) {
         Size size = view->intrinsicContentSizeForWidth(view->layoutVariables().width.value());
         auto used = intrinsicUsed_.find(view->identifier());
@@ -366,10 +441,12 @@ bool LayoutEngine::refreshWidthDependentSizes() {
         changed = true;
     }
     if (!changed) return false;
+    sortByKey(updates);
     // A new intrinsic size changes constants only; a new priority takes the constraint out.
-    std::vector<std::pair<const Key*, Desired*>> added;
-    for (auto& [key, wanted] : updates) {
-        auto found = entries_.find(key);
+    std::vector<std::pair<Key, Desired>*> added;
+    for (auto& update : updates) {
+        auto& [key, wanted] = update;
+        auto found = findEntry(key);
         if (found != entries_.end()) {
             Entry& entry = found->second;
             if (entry.isInstalled && sameShape(entry.constraint, wanted.expression, wanted.relation, wanted.strength)) {
@@ -380,14 +457,15 @@ bool LayoutEngine::refreshWidthDependentSizes() {
             if (entry.isInstalled) solver_.removeConstraint(entry.constraint);
             entries_.erase(found);
         }
-        added.emplace_back(&key, &wanted);
+        added.push_back(&update);
     }
-    for (auto& [key, wanted] : added) {
+    for (auto* update : added) {
+        auto& [key, wanted] = *update;
         Entry entry;
-        entry.constraint = SolverConstraint::fromReduced(std::move(wanted->expression), wanted->relation, wanted->strength);
-        entry.origin = std::move(*wanted);
+        entry.constraint = SolverConstraint::fromReduced(std::move(wanted.expression), wanted.relation, wanted.strength);
+        entry.origin = std::move(wanted);
         entry.isInstalled = solver_.addConstraint(entry.constraint);
-        entries_.emplace(*key, std::move(entry));
+        entries_.emplace(lowerBoundByKey(entries_.begin(), entries_.end(), key), key, std::move(entry));
     }
     return true;
 }
@@ -399,7 +477,7 @@ void LayoutEngine::solve() {
     bool whole = !hasSolved_ || mode_ == Mode::Fitting || layoutStructureCount() > solvedAt_;
     std::uint64_t since = solvedAt_;
     solvedAt_ = layoutMutationCount();
-    std::map<Key, Desired> desired;
+    DesiredList desired;
     auto run = [&](Scope scope) {
         apply(desired, scope);
         solver_.updateVariables();

@@ -15,11 +15,11 @@
 // (a resize) is taken by the solver in place. Main thread only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/ConstraintSolver.hpp"
@@ -68,6 +68,7 @@ private:
         std::uint64_t owner;
         int kind;
         bool operator<(const Key& other) const;
+        bool operator==(const Key& other) const = default;
     };
     // What the tree asks for; a description is made only when it is needed.
     struct Desired {
@@ -86,16 +87,22 @@ private:
         Desired origin;
     };
 
+    // What a pass asks for, in the order it was asked; sorted by key (each key once) before use.
+    using DesiredList = std::vector<std::pair<Key, Desired>>;
+    // Sorted by key, so that the solver always meets them in the same order.
+    using EntryList = std::vector<std::pair<Key, Entry>>;
+
     enum class Scope { Whole, Changes };
 
     // Everything the tree asks for, with the participants and the references between them.
-    void gather(std::map<Key, Desired>& desired);
+    void gather(DesiredList& desired);
     // What the views changed after `since` ask for now; their own entries are taken out first.
-    void gatherChanges(std::map<Key, Desired>& desired, std::uint64_t since);
-    void desireView(std::map<Key, Desired>& desired, View& view);
-    void desireConstraint(std::map<Key, Desired>& desired, const std::shared_ptr<LayoutConstraint>& constraint);
-    void addIntrinsic(std::map<Key, Desired>& desired, View& view, Size intrinsic);
-    void apply(std::map<Key, Desired>& desired, Scope scope);
+    void gatherChanges(DesiredList& desired, std::uint64_t since);
+    void desireView(DesiredList& desired, View& view);
+    void desireConstraint(DesiredList& desired, const std::shared_ptr<LayoutConstraint>& constraint);
+    void addIntrinsic(DesiredList& desired, View& view, Size intrinsic);
+    void apply(DesiredList& desired, Scope scope);
+    EntryList::iterator findEntry(const Key& key);
     // Logs a required constraint that cannot hold, once.
     void report(Entry& entry);
     bool refreshWidthDependentSizes();
@@ -103,7 +110,7 @@ private:
     View& root_;
     Mode mode_;
     ConstraintSolver solver_;
-    std::map<Key, Entry> entries_;
+    EntryList entries_;
     std::unordered_set<std::uint64_t> participants_;
     std::vector<View*> widthDependent_;
     // The participants of the last whole gather, valid until the tree's shape changes.

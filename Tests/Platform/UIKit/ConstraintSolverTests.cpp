@@ -187,5 +187,51 @@ TEST(ConstraintSolverTests, ARepeatedConstraintWithANewConstantIsTakenOutWhenItN
     EXPECT_DOUBLE_EQ(x.value(), 10);
 }
 
+TEST(ConstraintSolverTests, ManyConstraintsTakenOutAndAddedBackSolveAsAFreshSolverWould) {
+    // A chain long enough that the solver's tables grow, symbols sit in many rows and taking
+    // constraints out forgets variables. Every variable keeps a preference of its own, so each
+    // value has a single solution and a solver fed only the constraints that remain must agree.
+    constexpr int kCount = 400;
+    std::vector<SolverVariable> x(kCount);
+    std::vector<SolverConstraint> all{equal(x[0], 0)};
+    std::vector<bool> kept{true};
+    for (int index = 1; index < kCount; ++index) {
+        bool isTail = index >= kCount - 20;
+        all.push_back(equal(x[index], 3.0 * index, strength::kWeak));
+        kept.push_back(!isTail);
+        all.push_back(atLeast(x[index], SolverExpression(x[index - 1]) + 1));
+        kept.push_back(!isTail && index % 4 != 0);
+        all.push_back(atMost(x[index], SolverExpression(x[0]) + 2.0 * index, strength::kMedium));
+        kept.push_back(!isTail && index % 4 != 1);
+    }
+    ConstraintSolver edited;
+    for (const auto& constraint : all) ASSERT_TRUE(edited.addConstraint(constraint));
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        if (!kept[index]) ASSERT_TRUE(edited.removeConstraint(all[index])) << index;
+    }
+    // A third of the ones taken out from the first half come back, after the ones that stayed.
+    int takenOut = 0;
+    for (std::size_t index = 0; index < all.size() / 2; ++index) {
+        if (kept[index] || takenOut++ % 3 != 0) continue;
+        kept[index] = true;
+        ASSERT_TRUE(edited.addConstraint(all[index])) << index;
+    }
+    edited.updateVariables();
+    std::vector<double> incremental;
+    for (const auto& variable : x) incremental.push_back(variable.value());
+
+    ConstraintSolver fresh;
+    std::size_t keptCount = 0;
+    for (std::size_t index = 0; index < all.size(); ++index) {
+        EXPECT_EQ(edited.hasConstraint(all[index]), kept[index]) << index;
+        if (!kept[index]) continue;
+        ASSERT_TRUE(fresh.addConstraint(all[index]));
+        ++keptCount;
+    }
+    EXPECT_EQ(edited.constraintCount(), keptCount);
+    fresh.updateVariables();
+    for (int index = 0; index < kCount - 20; ++index) EXPECT_NEAR(incremental[index], x[index].value(), 1e-6) << index;
+}
+
 }  // namespace
 }  // namespace platform::ui
