@@ -493,7 +493,14 @@ struct ConstraintSolver::Implementation {
     Row createRow(const SolverConstraint& constraint, Tag& tag) {
         const auto& expression = constraint.expression();
         Row row(expression.constant);
-        row.cells.reserve(expression.terms.size() + 2);
+        // Room for every cell the row can get (basic variables bring their rows, the relation
+        // two markers), so that building it never reallocates.
+        std::size_t capacity = 2;
+        for (const auto& term : expression.terms) {
+            Symbol symbol = symbolForVariable(term.variable);
+            capacity += isBasic(symbol) ? rows[symbol.identifier].cells.size() : 1;
+        }
+        row.cells.reserve(capacity);
         for (const auto& term : expression.terms) {
             Symbol symbol = symbolForVariable(term.variable);
             if (isBasic(symbol)) {

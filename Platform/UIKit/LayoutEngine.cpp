@@ -96,14 +96,24 @@ auto& desire(List& desired, const typename List::value_type::first_type& key) {
 // for twice, alike, and the later one stands, as a map's assignment would leave it.
 template <typename List>
 void sortByKey(List& desired) {
-    std::stable_sort(desired.begin(), desired.end(), [](const auto& left, const auto& right) { return left.first < right.first; });
-    std::size_t kept = 0;
+    // The keys are sorted with their places (which keep equal keys in the order asked), and the
+    // items, large to move, then move once.
+    using Key = typename List::value_type::first_type;
+    std::vector<std::pair<Key, std::uint32_t>> order;
+    order.reserve(desired.size());
     for (std::size_t index = 0; index < desired.size(); ++index) {
-        if (index + 1 < desired.size() && desired[index + 1].first == desired[index].first) continue;
-        if (kept != index) desired[kept] = std::move(desired[index]);
-        ++kept;
+        order.emplace_back(desired[index].first, static_cast<std::uint32_t>(index));
     }
-    desired.erase(desired.begin() + static_cast<std::ptrdiff_t>(kept), desired.end());
+    std::sort(order.begin(), order.end(), [](const auto& left, const auto& right) {
+        return left.first < right.first || (!(right.first < left.first) && left.second < right.second);
+    });
+    List sorted;
+    sorted.reserve(order.size());
+    for (std::size_t index = 0; index < order.size(); ++index) {
+        if (index + 1 < order.size() && order[index + 1].first == order[index].first) continue;
+        sorted.push_back(std::move(desired[order[index].second]));
+    }
+    desired = std::move(sorted);
 }
 
 // The first item of a key-ordered list whose key is not below `key`.

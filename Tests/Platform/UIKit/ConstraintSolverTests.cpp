@@ -207,7 +207,9 @@ TEST(ConstraintSolverTests, ManyConstraintsTakenOutAndAddedBackSolveAsAFreshSolv
     ConstraintSolver edited;
     for (const auto& constraint : all) ASSERT_TRUE(edited.addConstraint(constraint));
     for (std::size_t index = 0; index < all.size(); ++index) {
-        if (!kept[index]) ASSERT_TRUE(edited.removeConstraint(all[index])) << index;
+        if (!kept[index]) {
+            ASSERT_TRUE(edited.removeConstraint(all[index])) << index;
+        }
     }
     // A third of the ones taken out from the first half come back, after the ones that stayed.
     int takenOut = 0;
