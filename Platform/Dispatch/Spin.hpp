@@ -7,13 +7,12 @@
 
 namespace platform {
 
-// Spins until `ready` holds or `limit` has passed; whether it holds.
+// Spins until `ready` holds or `limit` has passed; the caller looks again under its lock.
 template <typename Ready>
-bool spinUntil(Ready&& ready, std::chrono::steady_clock::duration limit) {
+void spinUntil(Ready&& ready, std::chrono::steady_clock::duration limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
-    for (int round = 0;; ++round) {
-        if (ready()) return true;
-        if ((round & 63) == 63 && std::chrono::steady_clock::now() >= until) return ready();
+    for (int round = 0; !ready(); ++round) {
+        if ((round & 63) == 63 && std::chrono::steady_clock::now() >= until) return;
         __builtin_ia32_pause();
     }
 }

@@ -388,6 +388,8 @@ struct ConstraintSolver::Implementation {
     // Reused buffers, so that steady work allocates nothing.
     std::vector<Cell> mergeBuffer;
     std::vector<std::uint32_t> columnBuffer;
+    // The symbols of a new row's terms, looked up once for sizing and building it.
+    std::vector<Symbol> termSymbols;
 
     Symbol makeSymbol(SymbolType type) {
         if (types.size() == types.capacity()) reserveSymbols(std::max<std::size_t>(1024, types.size() * 2));
@@ -496,13 +498,16 @@ struct ConstraintSolver::Implementation {
         // Room for every cell the row can get (basic variables bring their rows, the relation
         // two markers), so that building it never reallocates.
         std::size_t capacity = 2;
+        termSymbols.clear();
         for (const auto& term : expression.terms) {
             Symbol symbol = symbolForVariable(term.variable);
             capacity += isBasic(symbol) ? rows[symbol.identifier].cells.size() : 1;
+            termSymbols.push_back(symbol);
         }
         row.cells.reserve(capacity);
-        for (const auto& term : expression.terms) {
-            Symbol symbol = symbolForVariable(term.variable);
+        for (std::size_t index = 0; index < expression.terms.size(); ++index) {
+            const auto& term = expression.terms[index];
+            Symbol symbol = termSymbols[index];
             if (isBasic(symbol)) {
                 addRow(row, rows[symbol.identifier], term.coefficient, 0);
             } else {

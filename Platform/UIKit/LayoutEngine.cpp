@@ -104,9 +104,7 @@ void sortByKey(List& desired) {
     for (std::size_t index = 0; index < desired.size(); ++index) {
         order.emplace_back(desired[index].first, static_cast<std::uint32_t>(index));
     }
-    std::sort(order.begin(), order.end(), [](const auto& left, const auto& right) {
-        return left.first < right.first || (!(right.first < left.first) && left.second < right.second);
-    });
+    std::sort(order.begin(), order.end());
     List sorted;
     sorted.reserve(order.size());
     for (std::size_t index = 0; index < order.size(); ++index) {
