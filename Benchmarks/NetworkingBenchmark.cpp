@@ -5,18 +5,25 @@
 // The counters give both rates and their ratio (NQVNetworking / bare libcurl); bare libcurl is
 // the floor. A third pass sends the same requests through the transport alone (URLSession,
 // completions on the global queue), which tells the transport's share of the gap from that of
-// the client's encoders, decoders and promises.
+// the client's encoders, decoders and promises. Since one network thread carries every transfer,
+// its CPU time per request is reported beside that of the thread that drives the bare libcurl
+// passes: a steadier measure of the transport's own cost than rates on a busy machine.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Classes/NQVNetworking/NQVNetworking.hpp"
@@ -92,6 +99,33 @@ double fetchWithTransport(const std::shared_ptr<platform::net::URLSession>& sess
             ->resume();
     };
     return std::make_shared<Pass>(send, transfers)->run();
+}
+
+// The schedstat file of this process's thread of that name, if the kernel keeps one.
+std::optional<std::filesystem::path> threadStatistics(const std::string& name) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string threadName;
+        if (std::getline(comm, threadName) && threadName == name && std::filesystem::exists(entry.path() / "schedstat")) {
+            return entry.path() / "schedstat";
+        }
+    }
+    return std::nullopt;
+}
+
+// Seconds the thread has run, from its schedstat file (nanoseconds on the CPU come first).
+double threadCPUSeconds(const std::filesystem::path& statistics) {
+    std::ifstream file(statistics);
+    double nanoseconds = 0;
+    file >> nanoseconds;
+    return nanoseconds / 1e9;
+}
+
+double callingThreadCPUSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 double median(std::vector<double> values) {
@@ -186,15 +220,25 @@ void BM_SmallRepliesFromTheStandIn(benchmark::State& state) {
     // Passes of the three kinds take turns, each kind going first as often as the others, so that
     // a slow moment of the machine falls on all of them alike; medians leave such moments out.
     std::vector<double> clientSeconds, curlSeconds, transportSeconds;
-    const std::function<void()> passes[] = {
-        [&] { clientSeconds.push_back(fetchWithClient(client, url, kTransfers)); },
-        [&] { curlSeconds.push_back(floor.run(kTransfers)); },
-        [&] { transportSeconds.push_back(fetchWithTransport(session, *request, kTransfers)); },
-    };
+    std::vector<double> networkThreadSeconds, curlThreadSeconds;
     // Each side opens its connections before it is timed.
     fetchWithClient(client, url, kInFlight);
     floor.run(kInFlight);
     fetchWithTransport(session, *request, kInFlight);
+    const auto networkThread = threadStatistics("nqv-network");
+    const std::function<void()> passes[] = {
+        [&] {
+            double cpu = networkThread ? threadCPUSeconds(*networkThread) : 0;
+            clientSeconds.push_back(fetchWithClient(client, url, kTransfers));
+            if (networkThread) networkThreadSeconds.push_back(threadCPUSeconds(*networkThread) - cpu);
+        },
+        [&] {
+            double cpu = callingThreadCPUSeconds();
+            curlSeconds.push_back(floor.run(kTransfers));
+            curlThreadSeconds.push_back(callingThreadCPUSeconds() - cpu);
+        },
+        [&] { transportSeconds.push_back(fetchWithTransport(session, *request, kTransfers)); },
+    };
     std::size_t round = 0;
     for (auto _ : state) {
         for (std::size_t i = 0; i < 3; ++i) passes[(round + i) % 3]();
@@ -206,6 +250,10 @@ void BM_SmallRepliesFromTheStandIn(benchmark::State& state) {
     state.counters["curl_requests_per_second"] = curlRate;
     state.counters["nqv_to_curl_ratio"] = clientRate / curlRate;
     state.counters["transport_to_curl_ratio"] = kTransfers / median(transportSeconds) / curlRate;
+    state.counters["curl_thread_us_per_request"] = median(curlThreadSeconds) / kTransfers * 1e6;
+    if (!networkThreadSeconds.empty()) {
+        state.counters["network_thread_us_per_request"] = median(networkThreadSeconds) / kTransfers * 1e6;
+    }
 }
 BENCHMARK(BM_SmallRepliesFromTheStandIn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 

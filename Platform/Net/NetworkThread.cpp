@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 
+#include <pthread.h>
+
 #include "Platform/Dispatch/Spin.hpp"
 #include "Platform/Foundation/SystemLog.hpp"
 #include "Platform/Net/RedirectPolicy.hpp"
@@ -27,6 +29,7 @@ constexpr const char* kAcceptedEncodings = "gzip, deflate";
 constexpr long kTimeoutSeconds = 60;
 // How long an idle thread looks for new commands after delivering completions before it sleeps.
 constexpr auto kCommandSpinTime = std::chrono::microseconds(50);
+constexpr const char* kThreadName = "nqv-network";
 
 std::pair<std::int64_t, std::string> transportError(CURLcode code) {
     switch (code) {
@@ -84,6 +87,29 @@ bool isIdempotent(const std::string& lowercasedMethod) {
 
 bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
+// The header fields of a reply's header block (its status line and fields as received).
+HTTPHeaders parseHeaderBlock(std::string_view block) {
+    HTTPHeaders headers;
+    while (!block.empty()) {
+        auto end = block.find('\n');
+        auto line = block.substr(0, end);
+        block.remove_prefix(end == std::string_view::npos ? block.size() : end + 1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+        auto colon = line.find(':');
+        if (line.rfind("HTTP/", 0) == 0 || colon == std::string_view::npos || colon == 0) continue;
+        auto value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        headers.add(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return headers;
+}
+
+// Room made in a transfer's buffers before it starts: most replies fit, so this thread seldom
+// allocates what the delivering thread frees.
+constexpr std::size_t kHeaderBlockCapacity = 1024;
+constexpr std::size_t kBodyCapacity = 1024;
+
 }  // namespace
 
 struct NetworkThread::Transfer {
@@ -100,8 +126,11 @@ struct NetworkThread::Transfer {
     bool refusedAddress = false;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
-    HTTPHeaders responseHeaders;
+    // The last reply's status line and header fields as received; parsed where it is delivered.
+    std::string headerBlock;
     std::string responseBody;
+    long status = 0;
+    long httpVersion = 0;
     std::array<char, CURL_ERROR_SIZE> errorBuffer{};
 
     Transfer() = default;
@@ -112,16 +141,9 @@ struct NetworkThread::Transfer {
     static size_t onHeader(char* buffer, size_t size, size_t count, void* user) {
         auto& transfer = *static_cast<Transfer*>(user);
         std::string_view line(buffer, size * count);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-        if (line.rfind("HTTP/", 0) == 0) {
-            // A new status line: interim replies (100 Continue) leave nothing behind.
-            transfer.responseHeaders = {};
-        } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-            auto value = line.substr(colon + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-            transfer.responseHeaders.add(std::string(line.substr(0, colon)), std::string(value));
-        }
+        // A new status line: interim replies (100 Continue) leave nothing behind.
+        if (line.rfind("HTTP/", 0) == 0) transfer.headerBlock.clear();
+        transfer.headerBlock.append(line);
         return size * count;
     }
 
@@ -148,8 +170,18 @@ struct NetworkThread::Transfer {
     }
 };
 
+struct NetworkThread::Finished {
+    DispatchQueuePtr queue;
+    URLSessionDataTaskPtr task;
+    URLSessionDataTask::Claim claim;
+    // A reply, whose response is made where it is delivered; absent after a failure.
+    std::unique_ptr<Transfer> transfer;
+    bool cookiesStored = false;
+    ErrorPtr error;
+};
+
 struct NetworkThread::Delivery {
-    std::vector<Task> completions;
+    std::vector<Finished> finished;
     std::vector<std::unique_ptr<Transfer>> spent;
 };
 
@@ -176,6 +208,8 @@ void NetworkThread::start(URLSessionDataTaskPtr task) {
                              std::chrono::duration<double>(task->limits().timeoutIntervalForResource));
     transfer->request = task->currentRequest();
     transfer->callerSetsCookies = transfer->request.headers.contains("Cookie");
+    transfer->headerBlock.reserve(kHeaderBlockCapacity);
+    transfer->responseBody.reserve(kBodyCapacity);
     ErrorPtr error;
     if (!prepare(*transfer, error)) {
         if (auto completion = task->takeCompletion(nullptr, std::nullopt, std::move(error))) {
@@ -203,6 +237,8 @@ void NetworkThread::post(Queued queued) {
 }
 
 void NetworkThread::run() {
+    // Named for profilers and the transport benchmark, which reads the thread's CPU time.
+    pthread_setname_np(pthread_self(), kThreadName);
     for (;;) {
         drainCommands();
         int running = 0;
@@ -244,11 +280,45 @@ bool NetworkThread::awaitCommandsBriefly() {
     return !commands_.empty();
 }
 
-void NetworkThread::complete(const URLSessionDataTaskPtr& task, HTTPResponsePtr response,
-                             std::optional<std::string> data, ErrorPtr error) {
-    if (auto completion = task->takeCompletion(std::move(response), std::move(data), std::move(error))) {
-        completions_.emplace_back(task->completionQueue(), std::move(completion));
+void NetworkThread::complete(const URLSessionDataTaskPtr& task, ErrorPtr error) {
+    auto claim = task->claimCompletion();
+    if (!claim) return;
+    completions_.push_back({task->completionQueue(), task, std::move(claim), nullptr, false, std::move(error)});
+}
+
+void NetworkThread::completeWithReply(std::unique_ptr<Transfer> transfer, bool cookiesStored) {
+    auto task = transfer->task;
+    auto claim = task->claimCompletion();
+    if (!claim) {
+        // Cancelled as the reply came: its cookies still count.
+        if (!cookiesStored) {
+            if (const auto& jar = task->cookieJar()) {
+                jar->setCookiesFromResponseHeaders(parseHeaderBlock(transfer->headerBlock), transfer->request.url);
+            }
+        }
+        spent_.push_back(std::move(transfer));
+        return;
     }
+    auto queue = task->completionQueue();
+    completions_.push_back({std::move(queue), std::move(task), std::move(claim), std::move(transfer), cookiesStored, nullptr});
+}
+
+void NetworkThread::deliver(Finished& finished) {
+    HTTPResponsePtr response;
+    std::optional<std::string> data;
+    if (finished.transfer) {
+        auto& transfer = *finished.transfer;
+        auto headers = parseHeaderBlock(transfer.headerBlock);
+        if (!finished.cookiesStored) {
+            // Before the completion runs: a request it sends carries them.
+            if (const auto& jar = finished.task->cookieJar()) jar->setCookiesFromResponseHeaders(headers, transfer.request.url);
+        }
+        response = std::make_shared<HTTPResponse>(transfer.request.url, static_cast<int>(transfer.status),
+                                                  httpVersionText(transfer.httpVersion), std::move(headers));
+        data = std::move(transfer.responseBody);
+        finished.transfer.reset();
+    }
+    finished.task->deliver(std::move(finished.claim), std::move(response), std::move(data), std::move(finished.error));
 }
 
 bool NetworkThread::deliverCompletions() {
@@ -262,15 +332,16 @@ bool NetworkThread::deliverCompletions() {
     // One task per completion queue, each running its completions in the order they finished.
     // The first also takes the finished transfers, which are freed off this thread.
     while (!completions.empty()) {
-        auto queue = completions.front().first;
+        auto queue = completions.front().queue;
         auto delivery = std::make_shared<Delivery>();
         auto rest = std::stable_partition(completions.begin(), completions.end(),
-                                          [&](const auto& entry) { return entry.first != queue; });
-        for (auto it = rest; it != completions.end(); ++it) delivery->completions.push_back(std::move(it->second));
+                                          [&](const auto& entry) { return entry.queue != queue; });
+        delivery->finished.reserve(static_cast<std::size_t>(completions.end() - rest));
+        for (auto it = rest; it != completions.end(); ++it) delivery->finished.push_back(std::move(*it));
         completions.erase(rest, completions.end());
         delivery->spent.swap(spent_);
         queue->async([delivery = std::move(delivery)] {
-            for (const auto& completion : delivery->completions) completion();
+            for (auto& finished : delivery->finished) deliver(finished);
         });
     }
     return true;
@@ -338,7 +409,7 @@ void NetworkThread::drainCommands() {
             detach(*found->second);
             retire(task.get());
         }
-        complete(task, nullptr, std::nullopt, makeURLError(kURLErrorCancelled, "cancelled", task->originalRequest().url));
+        complete(task, makeURLError(kURLErrorCancelled, "cancelled", task->originalRequest().url));
     }
     commands.clear();
 }
@@ -388,14 +459,14 @@ bool NetworkThread::attach(Transfer& transfer) {
     const auto& request = transfer.request;
     auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(transfer.deadline - std::chrono::steady_clock::now());
     if (remaining.count() <= 0) {
-        complete(transfer.task, nullptr, std::nullopt, makeURLError(kURLErrorTimedOut, "The request timed out.", request.url));
+        complete(transfer.task, makeURLError(kURLErrorTimedOut, "The request timed out.", request.url));
         return false;
     }
     CURL* easy = takeEasyHandle();
     transfer.easy = easy;
     transfer.exceededMaximumSize = false;
     transfer.refusedAddress = false;
-    transfer.responseHeaders = {};
+    transfer.headerBlock.clear();
     transfer.responseBody.clear();
     transfer.errorBuffer[0] = '\0';
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
@@ -444,10 +515,15 @@ void NetworkThread::detach(Transfer& transfer) {
 }
 
 void NetworkThread::retire(URLSessionDataTask* task) {
+    if (auto transfer = takeTransfer(task)) spent_.push_back(std::move(transfer));
+}
+
+std::unique_ptr<NetworkThread::Transfer> NetworkThread::takeTransfer(URLSessionDataTask* task) {
     auto found = transfers_.find(task);
-    if (found == transfers_.end()) return;
-    spent_.push_back(std::move(found->second));
+    if (found == transfers_.end()) return nullptr;
+    auto transfer = std::move(found->second);
     transfers_.erase(found);
+    return transfer;
 }
 
 void NetworkThread::finish(CURL* easy, CURLcode result) {
@@ -472,26 +548,24 @@ void NetworkThread::finish(CURL* easy, CURLcode result) {
         auto url = transfer.request.url;
         detach(transfer);
         retire(task.get());
-        complete(task, nullptr, std::nullopt, makeURLError(code, description, url));
+        complete(task, makeURLError(code, description, url));
         return;
     }
 
-    long status = 0;
-    long version = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &version);
-    if (const auto& jar = transfer.task->cookieJar()) {
-        jar->setCookiesFromResponseHeaders(transfer.responseHeaders, transfer.request.url);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &transfer.status);
+    curl_easy_getinfo(easy, CURLINFO_HTTP_VERSION, &transfer.httpVersion);
+    bool cookiesStored = false;
+    if (isRedirect(transfer.status)) {
+        // The next hop's request carries the cookies this reply sets.
+        if (const auto& jar = transfer.task->cookieJar()) {
+            jar->setCookiesFromResponseHeaders(parseHeaderBlock(transfer.headerBlock), transfer.request.url);
+        }
+        cookiesStored = true;
+        if (followRedirect(transfer)) return;
     }
-    if (isRedirect(status) && followRedirect(transfer)) return;
-
-    auto response = std::make_shared<HTTPResponse>(transfer.request.url, static_cast<int>(status),
-                                                   httpVersionText(version), std::move(transfer.responseHeaders));
-    auto body = std::move(transfer.responseBody);
-    auto task = transfer.task;
+    auto* task = transfer.task.get();
     detach(transfer);
-    retire(task.get());
-    complete(task, std::move(response), std::move(body), nullptr);
+    completeWithReply(takeTransfer(task), cookiesStored);
 }
 
 bool NetworkThread::followRedirect(Transfer& transfer) {
@@ -505,7 +579,7 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
         auto url = transfer.request.url;
         detach(transfer);
         retire(task.get());
-        complete(task, nullptr, std::nullopt, makeURLError(kURLErrorHTTPTooManyRedirects, "too many HTTP redirects", url));
+        complete(task, makeURLError(kURLErrorHTTPTooManyRedirects, "too many HTTP redirects", url));
         return true;
     }
     long status = 0;
@@ -529,7 +603,7 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
                                                                          : kURLErrorBadServerResponse;
         detach(transfer);
         retire(task.get());
-        complete(task, nullptr, std::nullopt, makeURLError(code, *refusal, url));
+        complete(task, makeURLError(code, *refusal, url));
         return true;
     }
     // Credentials the caller set stay with their origin; the jar's cookies are chosen again for
@@ -549,7 +623,7 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
     if (!prepare(transfer, error)) {
         auto task = transfer.task;
         retire(task.get());
-        complete(task, nullptr, std::nullopt, std::move(error));
+        complete(task, std::move(error));
         return true;
     }
     if (!attach(transfer)) retire(transfer.task.get());

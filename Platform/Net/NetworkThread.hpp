@@ -1,12 +1,15 @@
 #pragma once
 // The process's one network thread: it owns a libcurl multi handle and drives every transfer of
 // every session. Other threads only queue commands (start, cancel), and wake it when it sleeps,
-// once per batch of commands; all libcurl handles are touched on this thread alone. Since this one thread carries
-// every transfer, work that needs no libcurl handle stays off it: a transfer's request, header
-// list and cookies are made on the thread that starts it. Easy handles are kept, with the options
-// every transfer shares, for the next transfers, and the completions of one libcurl pass go out
-// as one task per completion queue. Made on first use and kept for the life of the process.
-// Internal to the HTTP platform.
+// once per batch of commands; all libcurl handles are touched on this thread alone. Since this
+// one thread carries every transfer, work that needs no libcurl handle stays off it: a transfer's
+// request, header list and cookies are made on the thread that starts it, and a reply's header
+// fields, response and cookies on the thread that delivers it. Memory this thread allocates and
+// another thread frees makes the two contend for the allocator's locks, so the thread that starts
+// a transfer also makes room for its reply. Easy handles are kept, with the options every transfer
+// shares, for the next transfers, and the completions of one libcurl pass go out as one task per
+// completion queue. Made on first use and kept for the life of the process. Internal to the HTTP
+// platform.
 
 #include <curl/curl.h>
 
@@ -33,6 +36,7 @@ public:
 
 private:
     struct Transfer;
+    struct Finished;
     struct Delivery;
     enum class Command { Start, Cancel };
 
@@ -54,11 +58,16 @@ private:
     void detach(Transfer& transfer);
     // Drops the task's transfer from those in flight; it is freed with the next delivery.
     void retire(URLSessionDataTask* task);
+    // Takes the task's transfer out of those in flight.
+    std::unique_ptr<Transfer> takeTransfer(URLSessionDataTask* task);
     void finish(CURL* easy, CURLcode result);
     bool followRedirect(Transfer& transfer);
-    // Queues the task's completion for the end of this pass.
-    void complete(const URLSessionDataTaskPtr& task, HTTPResponsePtr response, std::optional<std::string> data,
-                  ErrorPtr error);
+    // Queue the task's completion for the end of this pass: a reply (its response is made on the
+    // completion queue) or a failure.
+    void completeWithReply(std::unique_ptr<Transfer> transfer, bool cookiesStored);
+    void complete(const URLSessionDataTaskPtr& task, ErrorPtr error);
+    // Completion queue.
+    static void deliver(Finished& finished);
     // Whether any went out.
     bool deliverCompletions();
     // Spins for a short while until a command is queued; whether one is.
@@ -80,8 +89,8 @@ private:
     std::vector<CURL*> idleEasyHandles_;
     std::vector<Queued> drained_;
     std::vector<std::unique_ptr<Transfer>> spent_;
-    std::vector<std::pair<DispatchQueuePtr, Task>> completions_;
-    std::vector<std::pair<DispatchQueuePtr, Task>> delivering_;
+    std::vector<Finished> completions_;
+    std::vector<Finished> delivering_;
     std::thread thread_;
 };
 

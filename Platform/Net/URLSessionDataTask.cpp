@@ -58,25 +58,33 @@ void URLSessionDataTask::cancel() {
     }
 }
 
-Task URLSessionDataTask::takeCompletion(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error) {
-    if (state_.exchange(State::Completed, std::memory_order_acq_rel) == State::Completed) return nullptr;
-    auto completion = std::move(completion_);
+URLSessionDataTask::Claim URLSessionDataTask::claimCompletion() {
+    if (state_.exchange(State::Completed, std::memory_order_acq_rel) == State::Completed) return {};
+    Claim claim{std::move(completion_), std::move(inFlight_)};
     completion_ = nullptr;
-    if (!completion) return nullptr;
+    return claim;
+}
+
+void URLSessionDataTask::deliver(Claim claim, HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error) {
+    if (!claim) return;
     if (cache_ && response && data) {
-        // The task, not copies of its request and decision: this runs on the network thread, and
-        // neither changes once the task has completed.
-        return [inFlight = std::move(inFlight_), completion = std::move(completion), response = std::move(response),
-                data = std::move(*data), self = shared_from_this(), responseTime = cache_->now(),
-                sentWithCookies = sentWithCookies_.load(std::memory_order_relaxed)]() mutable {
-            auto [delivered, body] = self->cache_->replyArrived(self->request_, self->decision_, std::move(response),
-                                                                std::move(data), sentWithCookies, self->requestTime_,
-                                                                responseTime);
-            completion(delivered, std::move(body), nullptr);
-        };
+        // The request and decision do not change once the task has completed.
+        auto [delivered, body] = cache_->replyArrived(request_, decision_, std::move(response), std::move(*data),
+                                                      sentWithCookies_.load(std::memory_order_relaxed), requestTime_,
+                                                      cache_->now());
+        claim.completion(delivered, std::move(body), nullptr);
+        return;
     }
-    return [inFlight = std::move(inFlight_), completion = std::move(completion), response = std::move(response),
-            data = std::move(data), error = std::move(error)]() mutable { completion(response, std::move(data), error); };
+    claim.completion(std::move(response), std::move(data), std::move(error));
+}
+
+Task URLSessionDataTask::takeCompletion(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error) {
+    auto claim = claimCompletion();
+    if (!claim) return nullptr;
+    return [self = shared_from_this(), claim = std::move(claim), response = std::move(response), data = std::move(data),
+            error = std::move(error)]() mutable {
+        self->deliver(std::move(claim), std::move(response), std::move(data), std::move(error));
+    };
 }
 
 }  // namespace platform::net

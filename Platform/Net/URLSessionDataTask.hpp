@@ -74,6 +74,18 @@ public:
 
 private:
     friend class detail::NetworkThread;
+    // The completion, taken by the network thread for one delivery; empty when it was taken
+    // already. The task counts as in flight while a claim holds it.
+    struct Claim {
+        Completion completion;
+        std::shared_ptr<void> inFlight;
+        explicit operator bool() const { return static_cast<bool>(completion); }
+    };
+    // Network thread.
+    Claim claimCompletion();
+    // Completion queue: runs the claimed completion with the task's results, replies passing
+    // through the cache first.
+    void deliver(Claim claim, HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
     // Network thread: the completion bound to its results, to be run on the completion queue;
     // null when it was already taken.
     Task takeCompletion(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
