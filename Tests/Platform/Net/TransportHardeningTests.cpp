@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/Dispatch/RunLoop.hpp"
+#include "Platform/Net/CookieJar.hpp"
 #include "Platform/Net/RedirectPolicy.hpp"
 #include "Platform/Net/URLError.hpp"
 #include "Platform/Net/URLSession.hpp"
@@ -218,6 +219,47 @@ TEST(TransportHardeningTests, ARequestTakesNothingFromTheOneBeforeIt) {
         "PUT /r b=2 marked",  "GET /moved ", "GET /r ", "GET /r ",
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST(TransportHardeningTests, AReplysFieldsArriveAsSentAndItsCookiesBeforeItsCompletion) {
+    HostileServer server;
+    server.reply("/hop", {302, {{"Set-Cookie", "hop=1; Path=/"}, {"Location", server.urlFor("/final")}}, ""});
+    server.reply("/final", {200,
+                            {{"X-Repeated", "a"},
+                             {"Set-Cookie", "a=1; Path=/"},
+                             {"X-Spaced", "  padded value\t"},
+                             {"X-Repeated", "b"},
+                             {"Set-Cookie", "b=2; Path=/"}},
+                            "done"});
+    URLSessionConfiguration configuration;
+    configuration.HTTPCookieStorage = CookieJar::makeInMemory();
+    auto jar = configuration.HTTPCookieStorage;
+    auto session = URLSession::sessionWithConfiguration(configuration);
+    URLRequest request;
+    request.url = server.urlFor("/hop");
+    struct Seen {
+        HTTPResponsePtr response;
+        std::optional<std::string> cookies;
+    };
+    auto seen = std::make_shared<std::optional<Seen>>();
+    const std::string url = server.urlFor("/final");
+    session
+        ->dataTaskWithRequest(std::move(request), DispatchQueue::main(),
+                              [seen, jar, url](HTTPResponsePtr response, std::optional<std::string>, ErrorPtr) {
+                                  *seen = Seen{std::move(response), jar->cookieHeaderForURL(url)};
+                              })
+        ->resume();
+    RunLoop::main().runUntil([&] { return seen->has_value(); }, 30);
+    ASSERT_TRUE(seen->has_value() && (*seen)->response);
+    const auto& headers = (*seen)->response->allHeaderFields();
+    EXPECT_EQ(headers.values("X-Repeated"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(headers.value("X-Spaced"), "padded value");
+    EXPECT_EQ(headers.values("Set-Cookie").size(), 2u) << "only the last hop's fields";
+    ASSERT_TRUE((*seen)->cookies.has_value());
+    for (const char* cookie : {"hop=1", "a=1", "b=2"}) EXPECT_NE((*seen)->cookies->find(cookie), std::string::npos) << cookie;
+    auto arrivals = server.arrivals();
+    ASSERT_EQ(arrivals.size(), 2u);
+    EXPECT_NE(arrivals[1].head.find("hop=1"), std::string::npos) << "the redirect's cookie goes with the next hop";
 }
 
 TEST(RedirectPolicyTests, WhereARedirectMayLead) {
