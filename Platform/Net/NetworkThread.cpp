@@ -135,6 +135,10 @@ struct NetworkThread::Transfer {
 
     Transfer() = default;
     Transfer(const Transfer&) = delete;
+    // Into the task's jar, if it has one.
+    void storeCookies(const HTTPHeaders& headers) const {
+        if (const auto& jar = task->cookieJar()) jar->setCookiesFromResponseHeaders(headers, request.url);
+    }
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() { curl_slist_free_all(headerList); }
 
@@ -291,11 +295,7 @@ void NetworkThread::completeWithReply(std::unique_ptr<Transfer> transfer, bool c
     auto claim = task->claimCompletion();
     if (!claim) {
         // Cancelled as the reply came: its cookies still count.
-        if (!cookiesStored) {
-            if (const auto& jar = task->cookieJar()) {
-                jar->setCookiesFromResponseHeaders(parseHeaderBlock(transfer->headerBlock), transfer->request.url);
-            }
-        }
+        if (!cookiesStored) transfer->storeCookies(parseHeaderBlock(transfer->headerBlock));
         spent_.push_back(std::move(transfer));
         return;
     }
@@ -309,10 +309,8 @@ void NetworkThread::deliver(Finished& finished) {
     if (finished.transfer) {
         auto& transfer = *finished.transfer;
         auto headers = parseHeaderBlock(transfer.headerBlock);
-        if (!finished.cookiesStored) {
-            // Before the completion runs: a request it sends carries them.
-            if (const auto& jar = finished.task->cookieJar()) jar->setCookiesFromResponseHeaders(headers, transfer.request.url);
-        }
+        // Before the completion runs: a request it sends carries them.
+        if (!finished.cookiesStored) transfer.storeCookies(headers);
         response = std::make_shared<HTTPResponse>(transfer.request.url, static_cast<int>(transfer.status),
                                                   httpVersionText(transfer.httpVersion), std::move(headers));
         data = std::move(transfer.responseBody);
@@ -557,9 +555,7 @@ void NetworkThread::finish(CURL* easy, CURLcode result) {
     bool cookiesStored = false;
     if (isRedirect(transfer.status)) {
         // The next hop's request carries the cookies this reply sets.
-        if (const auto& jar = transfer.task->cookieJar()) {
-            jar->setCookiesFromResponseHeaders(parseHeaderBlock(transfer.headerBlock), transfer.request.url);
-        }
+        transfer.storeCookies(parseHeaderBlock(transfer.headerBlock));
         cookiesStored = true;
         if (followRedirect(transfer)) return;
     }
