@@ -11,12 +11,12 @@
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>

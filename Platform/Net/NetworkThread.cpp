@@ -175,7 +175,6 @@ struct NetworkThread::Transfer {
 };
 
 struct NetworkThread::Finished {
-    DispatchQueuePtr queue;
     URLSessionDataTaskPtr task;
     URLSessionDataTask::Claim claim;
     // A reply, whose response is made where it is delivered; absent after a failure.
@@ -287,7 +286,7 @@ bool NetworkThread::awaitCommandsBriefly() {
 void NetworkThread::complete(const URLSessionDataTaskPtr& task, ErrorPtr error) {
     auto claim = task->claimCompletion();
     if (!claim) return;
-    completions_.push_back({task->completionQueue(), task, std::move(claim), nullptr, false, std::move(error)});
+    completions_.push_back({task, std::move(claim), nullptr, false, std::move(error)});
 }
 
 void NetworkThread::completeWithReply(std::unique_ptr<Transfer> transfer, bool cookiesStored) {
@@ -299,8 +298,7 @@ void NetworkThread::completeWithReply(std::unique_ptr<Transfer> transfer, bool c
         spent_.push_back(std::move(transfer));
         return;
     }
-    auto queue = task->completionQueue();
-    completions_.push_back({std::move(queue), std::move(task), std::move(claim), std::move(transfer), cookiesStored, nullptr});
+    completions_.push_back({std::move(task), std::move(claim), std::move(transfer), cookiesStored, nullptr});
 }
 
 void NetworkThread::deliver(Finished& finished) {
@@ -330,10 +328,10 @@ bool NetworkThread::deliverCompletions() {
     // One task per completion queue, each running its completions in the order they finished.
     // The first also takes the finished transfers, which are freed off this thread.
     while (!completions.empty()) {
-        auto queue = completions.front().queue;
+        auto queue = completions.front().task->completionQueue();
         auto delivery = std::make_shared<Delivery>();
         auto rest = std::stable_partition(completions.begin(), completions.end(),
-                                          [&](const auto& entry) { return entry.queue != queue; });
+                                          [&](const auto& entry) { return entry.task->completionQueue() != queue; });
         delivery->finished.reserve(static_cast<std::size_t>(completions.end() - rest));
         for (auto it = rest; it != completions.end(); ++it) delivery->finished.push_back(std::move(*it));
         completions.erase(rest, completions.end());

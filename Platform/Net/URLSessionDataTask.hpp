@@ -81,13 +81,13 @@ private:
         std::shared_ptr<void> inFlight;
         explicit operator bool() const { return static_cast<bool>(completion); }
     };
-    // Network thread.
+    // Any thread; the first call takes it.
     Claim claimCompletion();
     // Completion queue: runs the claimed completion with the task's results, replies passing
     // through the cache first.
     void deliver(Claim claim, HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
-    // Network thread: the completion bound to its results, to be run on the completion queue;
-    // null when it was already taken.
+    // Any thread: the completion bound to its results, to be run on the completion queue; null
+    // when it was already taken.
     Task takeCompletion(HTTPResponsePtr response, std::optional<std::string> data, ErrorPtr error);
     // Network thread: the request carried cookies (the caller's or the jar's).
     void markSentWithCookies() { sentWithCookies_.store(true, std::memory_order_relaxed); }
