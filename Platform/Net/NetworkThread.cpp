@@ -576,8 +576,7 @@ bool NetworkThread::followRedirect(Transfer& transfer) {
         complete(task, makeURLError(kURLErrorHTTPTooManyRedirects, "too many HTTP redirects", url));
         return true;
     }
-    long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    const long status = transfer.status;
     URLRequest next = transfer.request;
     next.url = location;
     const auto method = lowercased(next.httpMethod);
